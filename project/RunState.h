@@ -1,0 +1,64 @@
+// Run-time state of the program: modes, link values, open tool windows, layout values. Never
+// stored in project files. One instance per process, passed by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fv {
+
+inline constexpr int kMaxStations = 254;
+
+struct RunState {
+    bool DocumentOpen = false;
+    bool DocumentWindowCreated = false;
+    void* ActiveDocumentWindow = nullptr;  // opaque, owned by the GUI
+    void* PreviewWindow = nullptr;         // opaque, owned by the GUI
+    bool PreviewMode = false;
+
+    bool StationLinked = false;
+    bool MonitorMode = false;
+    bool LadderLive = false;
+    bool SimulationActive = false;
+    bool LadderRunning = false;
+    bool OnlineEdit = false;
+    bool UiBusy = false;
+    bool MonitorErrorPending = false;
+
+    bool FindDialogOpen = false;
+    bool ReplaceDialogOpen = false;
+    bool InputToolOpen = false;
+    bool AnalogToolOpen = false;
+    bool StatusToolOpen = false;
+    bool EncoderToolOpen = false;
+
+    bool ShowIoStatus = true;
+    bool ShowCapacity = true;
+
+    bool CtrlDown = false;
+    int LastKeyCode = 0;
+
+    bool HighDpi = false;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+    int LadderRowsVisible = 0;
+    int ParameterRowsVisible = 0;
+    int ToolAnchorX1 = 0;
+    int ToolAnchorX2 = 0;
+    int ToolAnchorY = 0;
+
+    // Link values: the station addressed by every request, the chosen stations (0 = did not
+    // answer), the serial line settings and what the linked drive reported.
+    std::uint8_t CurrentStation = 1;
+    std::array<std::uint8_t, kMaxStations> StationList{};
+    int StationCount = 0;
+    int LinePort = 1;  // COM1..COM8
+    int LineBaud = 38400;
+    int LineDataBits = 8;
+    int LineParity = 0;  // 0 none, 1 odd, 2 even
+    int LineStopBits = 1;
+    int DriveVersion = 230;
+    int DriveHorsepowerCode = 1205;
+};
+
+} // namespace fv
