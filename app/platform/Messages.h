@@ -1,0 +1,55 @@
+// Message boxes with texts from the string table, the library's small message dialogs, the
+// warning beep, and the hooks through which GUI tests answer them without a window.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform {
+
+// The system's warning sound.
+void Beep();
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// Control ids of the message dialogs' buttons: "&Quit", "&Continue" and "OK" are 1,
+// "&Abort" is 2. Closing a dialog by Escape or the title bar gives 2 as well.
+enum DialogButton { ButtonOk = 1, ButtonCancel = 2 };
+
+// Modal message box; text and caption are string-table ids. Returns an Answer.
+int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent = nullptr);
+// The same for a text formatted by the caller.
+int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons,
+                QWidget* parent = nullptr);
+
+// Runs one of the library's small message dialogs (1, 5, 6, 9, 11, 12, 26, 53..61) modally:
+// static text 101 (replaced by textOverride when given) and buttons named by id. Returns the
+// id of the pressed button (ButtonOk / ButtonCancel), 0 when the template is missing.
+int RunMessageDialog(int dialogId, QWidget* parent, const QString& textOverride = {});
+
+// Test hooks: a test queues the next answers (and file names for the file choosers); a message
+// or dialog that finds a queued answer records what it would have shown, takes the answer and
+// returns it without opening a window. Everything shown is logged either way.
+namespace testing {
+void QueueAnswer(int answer);
+bool HasQueuedAnswer();
+void QueueFileName(const QString& path);
+// The next queued file name; *had tells whether there was one (file choosers ask first).
+QString TakeFileName(bool* had);
+struct Shown {
+  QString kind;  // "message" or "dialog"
+  int id = 0;    // text id of a message (0 for MessageText), dialog id of a dialog
+  QString text;
+  int captionId = 0;  // 0 for a dialog (its caption is in the template)
+};
+const std::vector<Shown>& ShownLog();
+void ClearShownLog();
+// Drops queued answers and file names and clears the log: a clean start for each test.
+void Reset();
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+// Binds libfvtexts.so and answers look-ups by number from the resources it registers. The
+// string table and menus are parsed once at binding and stay read-only for the whole run.
+#include "app/platform/Texts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QRegularExpression>
+#include <QUiLoader>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr char kStringsPath[] = ":/fvtexts/strings/strings.txt";
+
+QString MenuPath(int id) { return QStringLiteral(":/fvtexts/menus/menu_%1.txt").arg(id); }
+QString DialogPath(int id) {
+  return QStringLiteral(":/fvtexts/dialogs/dialog_%1.ui").arg(id, 3, 10, QLatin1Char('0'));
+}
+
+// Reads `"..."` starting at text[pos] (the opening quote); \n \t \\ \" are the escapes.
+// Returns nothing when the quotes do not close.
+std::optional<std::string> ReadQuoted(const std::string& text, size_t pos) {
+  if (pos >= text.size() || text[pos] != '"') return std::nullopt;
+  std::string out;
+  for (size_t i = pos + 1; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') return out;
+    if (c == '\\' && i + 1 < text.size()) {
+      char e = text[++i];
+      out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+    } else {
+      out += c;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Lines(const QByteArray& data) {
+  std::vector<std::string> lines;
+  std::string all(data.constData(), size_t(data.size()));
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool Skippable(const std::string& line) {
+  size_t p = line.find_first_not_of(" \t");
+  return p == std::string::npos || line[p] == '#';
+}
+
+// Lines "<id>\t\"<text>\"".
+std::map<int, std::string> ParseStrings(const QByteArray& data) {
+  std::map<int, std::string> table;
+  for (const std::string& line : Lines(data)) {
+    if (Skippable(line)) continue;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    int id = std::atoi(line.substr(0, tab).c_str());
+    auto text = ReadQuoted(line, tab + 1);
+    if (id > 0 && text) table[id] = *text;
+  }
+  return table;
+}
+
+// Lines "POPUP <id> \"text\"", "ITEM <id> \"text\"", "SEPARATOR", nested by two blanks.
+std::vector<MenuItem> ParseMenu(const QByteArray& data) {
+  std::vector<MenuItem> top;
+  std::vector<std::vector<MenuItem>*> stack{&top};  // stack[d] receives items of depth d
+  for (const std::string& line : Lines(data)) {
+    if (Skippable(line)) continue;
+    size_t indent = line.find_first_not_of(' ');
+    size_t depth = indent / 2;
+    if (depth >= stack.size()) continue;  // deeper than any open popup: malformed
+    stack.resize(depth + 1);
+    MenuItem item;
+    std::string rest = line.substr(indent);
+    if (rest.rfind("SEPARATOR", 0) == 0) {
+      item.separator = true;
+      stack[depth]->push_back(std::move(item));
+      continue;
+    }
+    bool popup = rest.rfind("POPUP ", 0) == 0;
+    if (!popup && rest.rfind("ITEM ", 0) != 0) continue;
+    size_t idStart = rest.find(' ') + 1;
+    size_t quote = rest.find('"', idStart);
+    if (quote == std::string::npos) continue;
+    item.id = std::atoi(rest.substr(idStart, quote - idStart).c_str());
+    auto text = ReadQuoted(rest, quote);
+    if (!text) continue;
+    item.text = QString::fromLatin1(text->data(), qsizetype(text->size()));
+    stack[depth]->push_back(std::move(item));
+    if (popup) stack.push_back(&stack[depth]->back().children);
+  }
+  return top;
+}
+
+struct Catalogue {
+  std::map<int, std::string> texts;
+  std::map<int, std::vector<MenuItem>> menus;
+};
+
+QByteArray ReadResource(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Written once by the first successful BindTexts; the library is never unloaded.
+const Catalogue*& BoundCatalogue() {
+  static const Catalogue* catalogue = nullptr;
+  return catalogue;
+}
+
+const Catalogue& Bound() {
+  static const Catalogue empty;
+  const Catalogue* c = BoundCatalogue();
+  return c ? *c : empty;
+}
+
+std::pair<bool, std::string> Bind() {
+  QString own;
+  if (QCoreApplication::instance())
+    own = QCoreApplication::applicationDirPath() + QStringLiteral("/libfvtexts.so");
+  QString reasons;
+  bool loaded = false;
+  if (!own.isEmpty() && QFileInfo::exists(own)) {
+    QLibrary lib(own);
+    loaded = lib.load();
+    if (!loaded) reasons = lib.errorString();
+  }
+  if (!loaded) {
+    QLibrary lib(QStringLiteral("fvtexts"));
+    loaded = lib.load();
+    if (!loaded) {
+      if (!reasons.isEmpty()) reasons += QStringLiteral("; ");
+      reasons += lib.errorString();
+    }
+  }
+  if (!loaded)
+    return {false, "cannot load the resource library libfvtexts.so (looked in " +
+                       (own.isEmpty() ? std::string("the library path")
+                                      : QFileInfo(own).path().toStdString() +
+                                            " and the library path") +
+                       "): " + reasons.toStdString()};
+  QByteArray strings = ReadResource(QString::fromLatin1(kStringsPath));
+  if (strings.isEmpty())
+    return {false, "the resource library libfvtexts.so holds no string table"};
+  auto c = std::make_unique<Catalogue>();
+  c->texts = ParseStrings(strings);
+  for (int id : {1000, 2000}) {
+    QByteArray menu = ReadResource(MenuPath(id));
+    if (!menu.isEmpty()) c->menus[id] = ParseMenu(menu);
+  }
+  BoundCatalogue() = c.release();
+  return {true, {}};
+}
+
+}  // namespace
+
+bool BindTexts(std::string* error) {
+  static const std::pair<bool, std::string> result = Bind();
+  if (!result.first && error) *error = result.second;
+  return result.first;
+}
+
+bool HasText(int id) { return Bound().texts.count(id) != 0; }
+
+std::vector<int> TextIds() {
+  std::vector<int> ids;
+  for (const auto& entry : Bound().texts) ids.push_back(entry.first);
+  return ids;
+}
+
+QString Text(int id) {
+  auto it = Bound().texts.find(id);
+  if (it == Bound().texts.end()) return {};
+  return QString::fromLatin1(it->second.data(), qsizetype(it->second.size()));
+}
+
+std::string TextBytes(int id, size_t bufferSize) {
+  auto it = Bound().texts.find(id);
+  if (it == Bound().texts.end() || bufferSize < 2) return {};
+  return it->second.substr(0, bufferSize - 1);
+}
+
+std::vector<MenuItem> Menu(int menuId) {
+  auto it = Bound().menus.find(menuId);
+  return it == Bound().menus.end() ? std::vector<MenuItem>{} : it->second;
+}
+
+bool HasDialog(int id) { return QFileInfo::exists(DialogPath(id)); }
+
+std::vector<int> DialogIds() {
+  std::vector<int> ids;
+  static const QRegularExpression name(QStringLiteral("^dialog_(\\d{3})\\.ui$"));
+  for (const QString& file : QDir(QStringLiteral(":/fvtexts/dialogs")).entryList(QDir::Files)) {
+    auto match = name.match(file);
+    if (match.hasMatch()) ids.push_back(match.captured(1).toInt());
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+QWidget* LoadDialog(int id, QWidget* parent) {
+  QFile file(DialogPath(id));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QUiLoader loader;
+  return loader.load(&file, parent);
+}
+
+QString ControlName(int controlId) { return QStringLiteral("id%1").arg(controlId); }
+
+QPixmap Bitmap(const QString& name) {
+  return QPixmap(QStringLiteral(":/fvtexts/bitmaps/%1.png").arg(name));
+}
+
+}  // namespace platform
