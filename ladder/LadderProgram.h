@@ -152,7 +152,11 @@ std::string ContactText(const uint8_t* cell);
 std::string CoilText(const uint8_t* coilCell);  // coilCell points at the OutputType byte
 std::string ElementRefText(const uint8_t* ref);
 
-// Message of a refused double use, "%c%X\n\n%s".
+// The offenders as "T3 C1 " (kind order T, C, G, H, F, ascending numbers); empty when none.
+std::string DoubleUseList(const LadderProgram& program);
+// The whole-program check's message, "%s\n%s" of the "Double Used !!" text and the list.
+std::string DoubleUseCheckMessage(std::string_view doubleUsedText, std::string_view list);
+// Message of a refused coil in the coil dialog, "%c%X\n\n%s".
 std::string DoubleUseMessage(ElementKind kind, int number, std::string_view doubleUsedText);
 
 // BCD helpers for function-block fields.
