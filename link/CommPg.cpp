@@ -1,0 +1,289 @@
+// The send-and-wait machinery of the serial line and the request builders on top of it.
+#include "link/CommPg.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "link/RegisterMap.h"
+
+namespace fv::link {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// Bytes beyond this are dropped while nobody reads them, as a driver queue would.
+constexpr size_t kQueueLimit = 4096;
+}  // namespace
+
+const char* ToString(LinkResult r)
+{
+  switch (r) {
+    case LinkResult::Ok: return "ok";
+    case LinkResult::TimeOut: return "time-out";
+    case LinkResult::BadReply: return "bad reply";
+    case LinkResult::Exception: return "exception";
+    case LinkResult::NotLinked: return "not linked";
+    case LinkResult::InvalidRequest: return "invalid request";
+  }
+  return "?";
+}
+
+CommPg::CommPg() = default;
+
+CommPg::~CommPg() { ClosePort(); }
+
+OpenResult CommPg::OpenPort(const LineSettings& settings, const PortTable& ports)
+{
+  if (line_) return OpenResult::AlreadyOpen;
+  auto line = OpenSerialLine(ports.DevicePath(settings.port));
+  if (!line) return OpenResult::OpenFailed;
+  return OpenLine(std::move(line), settings);
+}
+
+OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings& settings)
+{
+  if (line_) return OpenResult::AlreadyOpen;
+  if (!line) return OpenResult::OpenFailed;
+  if (!line->Configure(settings)) return OpenResult::SettingsRejected;
+  line_ = std::move(line);
+  settings_ = settings;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    receiveLength_ = 0;
+  }
+  receiveClosed_ = true;
+  armed_ = false;
+  running_ = true;
+  try {
+    receiver_ = std::thread(&CommPg::ReceiveThread, this);
+  } catch (const std::system_error&) {
+    running_ = false;
+    line_.reset();
+    return OpenResult::ThreadFailed;
+  }
+  return OpenResult::Ok;
+}
+
+void CommPg::ClosePort()
+{
+  if (!line_) return;
+  running_ = false;
+  armed_ = false;
+  line_->Interrupt();
+  if (receiver_.joinable()) receiver_.join();
+  line_.reset();
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+}
+
+void CommPg::ReceiveThread()
+{
+  std::array<uint8_t, 512> chunk;
+  while (running_) {
+    const size_t n = line_->Read(chunk.data(), chunk.size());
+    if (n == 0) continue;
+    bool lineFeed = std::find(chunk.begin(), chunk.begin() + static_cast<long>(n), '\n') != chunk.begin() + static_cast<long>(n);
+    std::lock_guard lock(mutex_);
+    const size_t room = kQueueLimit - std::min(kQueueLimit, queue_.size());
+    queue_.insert(queue_.end(), chunk.begin(), chunk.begin() + static_cast<long>(std::min(n, room)));
+    if (!lineFeed || !armed_ || receiveClosed_ || queue_.empty()) continue;
+    // One read of what is queued, cut to the receive buffer; later bytes wait for the purge.
+    const size_t take = std::min(queue_.size(), kReceiveBufferSize);
+    std::copy_n(queue_.begin(), take, receiveBuffer_.begin());
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(take));
+    receiveLength_ = take;
+    awaitingReply_ = false;
+    replied_.notify_all();
+  }
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+}
+
+void CommPg::Purge()
+{
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+  line_->Purge();
+}
+
+void CommPg::OpenReceive()
+{
+  // Opened before the write: a station that answers at once must not beat the wait.
+  std::lock_guard lock(mutex_);
+  awaitingReply_ = true;
+  receiveLength_ = 0;
+  receiveClosed_ = false;
+}
+
+void CommPg::WaitReply()
+{
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+  std::unique_lock lock(mutex_);
+  replied_.wait_until(lock, deadline, [this] { return !awaitingReply_.load(); });
+  if (awaitingReply_) armed_ = false;
+  receiveClosed_ = true;
+}
+
+void CommPg::Transact()
+{
+  const auto until = Clock::now() + std::chrono::milliseconds(kPauseBeforeWriteMs);
+  while (Clock::now() < until) std::this_thread::sleep_until(until);
+  replyBad_ = false;
+  exceptionReply_ = false;
+  if (!line_) {
+    awaitingReply_ = true;
+    return;
+  }
+  armed_ = true;
+  Purge();
+  OpenReceive();
+  if (!line_->Write(reinterpret_cast<const uint8_t*>(transmit_.data()), transmit_.size())) {
+    // Nothing went out, so nothing can come back: the same as a station that never answers.
+    std::lock_guard lock(mutex_);
+    armed_ = false;
+    receiveClosed_ = true;
+    return;
+  }
+  WaitReply();
+  if (awaitingReply_) return;
+  const ReplyCheck check = CheckReply(Reply());
+  replyBad_ = check.bad;
+  exceptionReply_ = check.exception;
+}
+
+LinkResult CommPg::Outcome() const
+{
+  if (awaitingReply_) return LinkResult::TimeOut;
+  if (replyBad_) return LinkResult::BadReply;
+  if (exceptionReply_) return LinkResult::Exception;
+  return LinkResult::Ok;
+}
+
+std::string CommPg::Reply() const
+{
+  std::lock_guard lock(mutex_);
+  return std::string(receiveBuffer_.data(), receiveLength_);
+}
+
+std::optional<uint16_t> CommPg::ReplyValue(int k) const { return ReplyRegister(Reply(), k); }
+
+uint8_t CommPg::ExceptionCodeOfReply() const { return ReplyExceptionCode(Reply()).value_or(0); }
+
+char CommPg::LastDigitOfReply() const
+{
+  const std::string r = Reply();
+  return r.size() > 10 ? r[10] : '0';
+}
+
+LinkResult CommPg::Send(std::string frame, int expectedRegisters)
+{
+  if (!line_) return LinkResult::NotLinked;
+  transmit_ = std::move(frame);
+  Transact();
+  LinkResult r = Outcome();
+  // A well-formed reply that lacks registers would otherwise be decoded from thin air.
+  if (r == LinkResult::Ok && ReplyRegisterCount(Reply()) < expectedRegisters) {
+    replyBad_ = true;
+    r = LinkResult::BadReply;
+  }
+  return r;
+}
+
+LinkResult CommPg::WithRetry(const std::function<LinkResult()>& request, int attempts)
+{
+  LinkResult r = LinkResult::TimeOut;
+  for (int i = 0; i < attempts; ++i) {
+    r = request();
+    if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
+  }
+  return r;
+}
+
+LinkResult CommPg::ReadRegisters(uint16_t first, int count)
+{
+  if (station_ > kMaxStation || count < 1 || count > kMaxReadCount || first + count > 65536)
+    return LinkResult::InvalidRequest;
+  return Send(BuildReadFrame(station_, first, static_cast<uint16_t>(count)), count);
+}
+
+LinkResult CommPg::WriteRegister(uint16_t reg, uint16_t value)
+{
+  if (station_ > kMaxStation) return LinkResult::InvalidRequest;
+  return Send(BuildWriteOneFrame(station_, reg, value), 0);
+}
+
+LinkResult CommPg::WriteRegisters(uint16_t first, std::span<const uint16_t> values)
+{
+  if (station_ > kMaxStation || values.empty() || values.size() > static_cast<size_t>(kMaxWriteCount) ||
+      first + values.size() > 65536)
+    return LinkResult::InvalidRequest;
+  return Send(BuildWriteFrame(station_, first, values), 0);
+}
+
+LinkResult CommPg::ReadParameter(int code)
+{
+  if (!IsMappedParameter(code)) return LinkResult::InvalidRequest;
+  return ReadRegisters(ParameterRegister(code), ParameterReadCount(code));
+}
+
+LinkResult CommPg::WriteParameter(int code, uint16_t value)
+{
+  if (!IsMappedParameter(code)) return LinkResult::InvalidRequest;
+  const uint16_t v[] = {value};
+  return WriteRegisters(ParameterRegister(code), v);
+}
+
+LinkResult CommPg::LoopbackTest()
+{
+  if (station_ > kMaxStation) return LinkResult::InvalidRequest;
+  return Send(BuildLoopbackFrame(station_), 0);
+}
+
+LinkResult CommPg::ReadRunState() { return ReadRegisters(reg::RunState, 1); }
+LinkResult CommPg::RunLadder() { return WriteRegister(reg::RunState, 1); }
+LinkResult CommPg::StopLadder() { return WriteRegister(reg::RunState, 0); }
+LinkResult CommPg::ClearLadder() { return WriteRegister(reg::LadderClear, 1); }
+LinkResult CommPg::ReadVersion() { return ReadRegisters(reg::Version, 1); }
+LinkResult CommPg::ReadHorsepowerCode() { return ReadRegisters(reg::HorsepowerCode, 1); }
+LinkResult CommPg::ReadRunSource() { return ReadRegisters(reg::RunSource, 1); }
+LinkResult CommPg::ReadFrequencyLimits() { return ReadRegisters(reg::FrequencyUpper, 2); }
+LinkResult CommPg::ReadDriveStatus() { return ReadRegisters(reg::DriveStatus, reg::DriveStatusCount); }
+LinkResult CommPg::ReadDriveValues() { return ReadRegisters(reg::DriveValues, reg::DriveValuesCount); }
+LinkResult CommPg::ReadIoImage() { return ReadRegisters(reg::IoImage, reg::IoImageCount); }
+
+LinkResult CommPg::ReadFunctionValue(FunctionValueKind kind, int n)
+{
+  switch (kind) {
+    case FunctionValueKind::Timer:
+      if (n < 1 || n > 8) return LinkResult::InvalidRequest;
+      return ReadRegisters(static_cast<uint16_t>(610 + 5 * n), 2);
+    case FunctionValueKind::Counter:
+      if (n < 1 || n > 4) return LinkResult::InvalidRequest;
+      return ReadRegisters(static_cast<uint16_t>(651 + 4 * n), 1);
+    case FunctionValueKind::Encoder:
+      if (n < 1 || n > 4) return LinkResult::InvalidRequest;
+      return ReadRegisters(static_cast<uint16_t>(683 + 5 * n), 1);
+    case FunctionValueKind::Analog:
+    case FunctionValueKind::DriveValues:
+      return ReadDriveValues();
+  }
+  return LinkResult::InvalidRequest;
+}
+
+uint16_t CommPg::ForceRegister(int kind)
+{
+  switch (kind) {
+    case 1: return reg::ImageOutputs;
+    case 2: return reg::ForceMarkers;
+    case 3: return reg::ImageControl;
+    case 4: return reg::ImageCounters;
+    case 5: return reg::ImageTimers;
+    case 6:
+    case 7: return reg::ImageCompares;
+    default: return reg::ForceInputs;
+  }
+}
+
+LinkResult CommPg::WriteForce(int kind, uint16_t value) { return WriteRegister(ForceRegister(kind), value); }
+
+}  // namespace fv::link
