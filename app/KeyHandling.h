@@ -1,0 +1,32 @@
+// The client's key rules: Ctrl shortcuts that run commands without the enabling rules, key
+// forwarding to the document, preview paging and F1. Pure, so the rules are testable alone.
+#pragma once
+
+namespace fv::app {
+
+// The key state of the run-time record (`CtrlDown`, `LastKeyCode`).
+struct KeyState {
+  bool CtrlDown = false;
+  int LastKeyCode = 0;
+};
+
+// What the client does for one key press, in this order: run directCommand (when not 0) or
+// send NotifyKeyDown, then send previewCode (when not 0), then, when help is set, run Help
+// and clear CtrlDown.
+struct KeyDownActions {
+  int directCommand = 0;
+  bool notifyKeyDown = false;
+  int previewCode = 0;
+  bool help = false;
+};
+
+// Updates LastKeyCode and CtrlDown for a key press and returns the actions.
+KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified);
+
+// A key release: LastKeyCode := vk and CtrlDown cleared; the caller then sends NotifyKeyUp.
+void ApplyKeyUp(int vk, KeyState& state);
+
+// The command a Ctrl+key runs (0 when the key has none); 'S' is one of them.
+int CtrlShortcutCommand(int vk);
+
+}  // namespace fv::app

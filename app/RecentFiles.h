@@ -1,0 +1,31 @@
+// The list of the four most recent project files, kept in "lastfile.cpu" (names) and
+// "lastfile.dir" (directories) in the start directory, and the texts of its File-menu items.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace fv::app {
+
+constexpr size_t kRecentNameChars = 79;
+constexpr size_t kRecentDirectoryChars = 299;
+inline constexpr const char* kRecentNamesFile = "lastfile.cpu";
+inline constexpr const char* kRecentDirectoriesFile = "lastfile.dir";
+
+struct RecentFiles {
+  std::array<std::string, 4> Names;        // entry 1 is index 0; empty = unused
+  std::array<std::string, 4> Directories;
+
+  bool operator==(const RecentFiles&) const = default;
+};
+
+// Start-up read: directories from lastfile.dir (all empty when it does not open), names from
+// lastfile.cpu. When lastfile.cpu cannot be opened both files are (re)created with four empty
+// lines each and the list is empty. Long lines are cut to the field sizes.
+RecentFiles LoadRecentFiles(const std::filesystem::path& startDirectory);
+
+// "&1. dir/name": the text of entry k (1..4) in the File menu as built at start-up.
+std::string RecentMenuText(int entry, const std::string& directory, const std::string& name);
+
+}  // namespace fv::app
