@@ -1,0 +1,277 @@
+// CommPg against a scripted station on an in-process line: replies, time-outs, purging, the
+// 300-byte cut, the retry rule and argument checks of the request builders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "link/CommPg.h"
+#include "link/RegisterMap.h"
+
+namespace fv::link {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadReply(uint8_t station, std::initializer_list<uint16_t> values)
+{
+  std::string body = ":";
+  AppendHex(body, station, 2);
+  body += "03";
+  AppendHex(body, static_cast<unsigned>(2 * values.size()), 2);
+  for (uint16_t v : values) AppendHex(body, v, 4);
+  body += "00\r\n";
+  std::string lrc;
+  AppendHex(lrc, ComputeLrc(body).value, 2);
+  body.replace(body.size() - 4, 2, lrc);
+  return body;
+}
+
+// The far end of the line: collects each request up to its line feed and answers as told.
+class FakeStation {
+public:
+  using Handler = std::function<std::optional<std::string>(const std::string& request, int index)>;
+
+  FakeStation(std::unique_ptr<SerialLine> end, Handler handler) : end_(std::move(end)), handler_(std::move(handler))
+  {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~FakeStation()
+  {
+    end_->Interrupt();
+    thread_.join();
+  }
+  std::vector<std::string> Requests() const
+  {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+private:
+  void Run()
+  {
+    std::string pending;
+    uint8_t buf[256];
+    for (;;) {
+      const size_t n = end_->Read(buf, sizeof buf);
+      if (n == 0) return;
+      pending.append(reinterpret_cast<char*>(buf), n);
+      size_t lf;
+      while ((lf = pending.find('\n')) != std::string::npos) {
+        const std::string request = pending.substr(0, lf + 1);
+        pending.erase(0, lf + 1);
+        int index;
+        {
+          std::lock_guard lock(mutex_);
+          requests_.push_back(request);
+          index = static_cast<int>(requests_.size()) - 1;
+        }
+        if (auto reply = handler_(request, index))
+          end_->Write(reinterpret_cast<const uint8_t*>(reply->data()), reply->size());
+      }
+    }
+  }
+
+  std::unique_ptr<SerialLine> end_;
+  Handler handler_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+  std::thread thread_;
+};
+
+class CommPgTest : public ::testing::Test {
+protected:
+  void Start(FakeStation::Handler handler, int baud = 38400)
+  {
+    auto [mine, theirs] = MakeLinePair();
+    station_ = std::make_unique<FakeStation>(std::move(theirs), std::move(handler));
+    LineSettings s;
+    s.baud = baud;
+    ASSERT_EQ(comm_.OpenLine(std::move(mine), s), OpenResult::Ok);
+  }
+  void TearDown() override
+  {
+    comm_.ClosePort();
+    station_.reset();
+  }
+
+  CommPg comm_;
+  std::unique_ptr<FakeStation> station_;
+};
+
+TEST_F(CommPgTest, ReadVersionSendsFrameAndDecodesValue)
+{
+  Start([](const std::string&, int) { return ReadReply(1, {230}); });
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 230);
+  EXPECT_EQ(station_->Requests().at(0), ":01030087000174\r\n");
+}
+
+TEST_F(CommPgTest, ExceptionReplyIsNamedWithItsCode)
+{
+  Start([](const std::string&, int) { return std::string(":018352" "2A\r\n"); });
+  EXPECT_EQ(comm_.ReadRegisters(9999, 1), LinkResult::Exception);
+  EXPECT_FALSE(comm_.AwaitingReply());
+  EXPECT_FALSE(comm_.ReplyBad());
+  EXPECT_TRUE(comm_.ExceptionReply());
+  EXPECT_EQ(comm_.ExceptionCodeOfReply(), 0x52);
+}
+
+TEST_F(CommPgTest, LowerCaseReplyIsBad)
+{
+  Start([](const std::string&, int) { return std::string(":01030200e6" "14\r\n"); });
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::BadReply);
+}
+
+TEST_F(CommPgTest, LongReplyIsCutTo300Bytes)
+{
+  Start([](const std::string&, int) { return ":010390" + std::string(400, '0') + "00\r\n"; });
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::BadReply);
+  EXPECT_EQ(comm_.Reply().size(), kReceiveBufferSize);
+}
+
+TEST_F(CommPgTest, WellFormedReplyMissingRegistersIsBad)
+{
+  Start([](const std::string&, int) { return ReadReply(1, {1}); });
+  EXPECT_EQ(comm_.ReadFrequencyLimits(), LinkResult::BadReply);
+}
+
+class TimeOutTest : public CommPgTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeOutTest, SilentStationTimesOutAfter500ms)
+{
+  Start([](const std::string&, int) { return std::nullopt; }, GetParam());
+  const auto start = Clock::now();
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::TimeOut);
+  EXPECT_GE(Clock::now() - start, 500ms);
+  EXPECT_TRUE(comm_.AwaitingReply());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, TimeOutTest, ::testing::Values(4800, 38400),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
+
+TEST_F(CommPgTest, LateReplyIsPurgedBeforeNextRequest)
+{
+  Start([](const std::string&, int index) -> std::optional<std::string> {
+    if (index == 0) {
+      std::this_thread::sleep_for(650ms);
+      return ReadReply(1, {0x1111});
+    }
+    return ReadReply(1, {0x2222});
+  });
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::TimeOut);
+  std::this_thread::sleep_for(400ms);  // the late reply is queued by now
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 0x2222);
+}
+
+TEST_F(CommPgTest, ClosePortEndsIdleReceiveThreadAndAllowsReopen)
+{
+  Start([](const std::string&, int) { return ReadReply(1, {7}); });
+  comm_.ClosePort();
+  EXPECT_FALSE(comm_.IsOpen());
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::NotLinked);
+  auto [mine, theirs] = MakeLinePair();
+  FakeStation second(std::move(theirs), [](const std::string&, int) { return ReadReply(1, {8}); });
+  ASSERT_EQ(comm_.OpenLine(std::move(mine)), OpenResult::Ok);
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 8);
+  comm_.ClosePort();
+}
+
+struct RetryCase {
+  const char* name;
+  std::vector<std::optional<std::string>> replies;  // per attempt
+  LinkResult result;
+  size_t attempts;
+};
+
+class RetryTest : public CommPgTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryTest, Rule)
+{
+  const auto replies = GetParam().replies;
+  Start([replies](const std::string&, int index) { return replies.at(static_cast<size_t>(index)); });
+  EXPECT_EQ(CommPg::WithRetry([&] { return comm_.ReadVersion(); }), GetParam().result);
+  EXPECT_EQ(station_->Requests().size(), GetParam().attempts);
+}
+
+const std::string kGood = ReadReply(1, {230});
+const std::string kBad = ":01030200E6" "99\r\n";
+const std::string kException = ":018352" "2A\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, RetryTest,
+    ::testing::Values(RetryCase{"BadThenGood", {kBad, kGood}, LinkResult::Ok, 2},
+                      RetryCase{"ExceptionNotRetried", {kException}, LinkResult::Exception, 1},
+                      RetryCase{"ThreeBad", {kBad, kBad, kBad}, LinkResult::BadReply, 3},
+                      RetryCase{"TimeOutTwiceThenGood", {std::nullopt, std::nullopt, kGood}, LinkResult::Ok, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommPgTest, BuildersRefuseBadArgumentsWithoutSending)
+{
+  Start([](const std::string&, int) { return ReadReply(1, {0}); });
+  EXPECT_EQ(comm_.ReadRegisters(0, 0), LinkResult::InvalidRequest);
+  EXPECT_EQ(comm_.ReadRegisters(0, kMaxReadCount + 1), LinkResult::InvalidRequest);
+  EXPECT_EQ(comm_.ReadRegisters(65535, 2), LinkResult::InvalidRequest);
+  EXPECT_EQ(comm_.ReadParameter(1507), LinkResult::InvalidRequest);
+  EXPECT_EQ(comm_.WriteRegisters(0, {}), LinkResult::InvalidRequest);
+  EXPECT_EQ(comm_.ReadFunctionValue(FunctionValueKind::Timer, 9), LinkResult::InvalidRequest);
+  comm_.SetStation(255);
+  EXPECT_EQ(comm_.LoopbackTest(), LinkResult::InvalidRequest);
+  EXPECT_TRUE(station_->Requests().empty());
+}
+
+TEST_F(CommPgTest, ParameterRequests)
+{
+  Start([](const std::string& request, int) -> std::optional<std::string> {
+    if (request.substr(3, 2) == "10") return request;  // a write is answered by its head; good enough here
+    return ReadReply(3, {1, 2, 3});
+  });
+  comm_.SetStation(3);
+  EXPECT_EQ(comm_.ReadParameter(5), LinkResult::Ok);      // 0-05 asks for three registers
+  EXPECT_EQ(comm_.ReadParameter(507), LinkResult::Ok);    // 5-07 is register 61
+  EXPECT_EQ(comm_.ReadParameter(508), LinkResult::Ok);    // 5-08 is register 60
+  comm_.WriteParameter(300, 6000);
+  const auto r = station_->Requests();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].substr(1, 12), "030300050003");
+  EXPECT_EQ(r[1].substr(1, 12), "0303003D0001");
+  EXPECT_EQ(r[2].substr(1, 12), "0303003C0001");
+  EXPECT_EQ(r[3].substr(1, 18), "031000180001021770");
+}
+
+TEST(CommPg, ForceRegisters)
+{
+  const std::pair<int, uint16_t> cases[] = {{0, 765}, {1, 771}, {2, 768}, {3, 769}, {4, 767},
+                                            {5, 766}, {6, 770}, {7, 770}, {8, 765}};
+  for (auto [kind, reg] : cases) EXPECT_EQ(CommPg::ForceRegister(kind), reg) << kind;
+}
+
+TEST(CommPg, NotLinkedSendsNothing)
+{
+  CommPg comm;
+  EXPECT_EQ(comm.ReadVersion(), LinkResult::NotLinked);
+  EXPECT_EQ(comm.OpenPort({}, PortTable({"/nonexistent/tty"})), OpenResult::OpenFailed);
+  LineSettings bad;
+  bad.baud = 1200;
+  auto [mine, theirs] = MakeLinePair();
+  EXPECT_EQ(comm.OpenLine(std::move(mine), bad), OpenResult::SettingsRejected);
+}
+
+TEST(PortTable, SplitsListKeepingTcpAddresses)
+{
+  EXPECT_EQ(PortTable::SplitList("/dev/pts/3:tcp://gw:4001,/dev/ttyUSB0"),
+            (std::vector<std::string>{"/dev/pts/3", "tcp://gw:4001", "/dev/ttyUSB0"}));
+  const PortTable t({"/a", "/b"});
+  EXPECT_EQ(t.DevicePath(2), "/b");
+  EXPECT_EQ(t.DevicePath(3), "");
+  EXPECT_EQ(t.DevicePath(9), "");
+}
+
+}  // namespace
+}  // namespace fv::link
