@@ -1,0 +1,62 @@
+// Reader and writer of the three project file kinds: ladder (.plc), parameter (.qpr) and
+// comparison (.cmp), and the loading of a parameter file as a comparison source.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "project/ProjectData.h"
+#include "project/RunState.h"
+
+namespace fv {
+
+enum class ProjectFileKind { Ladder, Parameter, Comparison };
+
+inline constexpr const char* kLadderHeader = " ZUTH Ver:1.00";
+inline constexpr const char* kParameterHeader = "VZUTH Ver:1.70";
+inline constexpr const char* kComparisonHeader = "MZUTH Ver:1.70";
+inline constexpr int kHeaderLength = 14;
+
+enum class ReadStatus {
+    Ok,
+    OpenFailed,     // string 1010
+    NotRecognised,  // string 1015; nothing was changed
+};
+
+struct ReadOutcome {
+    ReadStatus Status = ReadStatus::OpenFailed;
+    ProjectFileKind Kind = ProjectFileKind::Ladder;
+    bool OldVersionNotice = false;  // parameter file older than 1.70: show string 1033
+};
+
+// Loads the file into the project. The caller shows the messages, lays out the window, resets the
+// print range and sends the notifications; this sets the data, file name, title and directory,
+// TablesLoaded, ProjectModified (only for the old-version notice) and clears OnlineEdit.
+ReadOutcome ReadProject(const std::string& path, ProjectData& project, RunState& run);
+// The same on the bytes of a file as they are on disk; the file name is left alone.
+ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& project, RunState& run);
+
+// Loads a parameter file as comparison source k (1..3): row list k, image k and the matching
+// value of every record, with the version upgrade and the 3-11 / 5-10 corrections. The header is
+// not checked. False only when the file cannot be opened (or k is out of range).
+bool ReadCompareSource(const std::string& path, int k, ProjectData& project);
+bool ReadCompareSourceBytes(std::span<const std::uint8_t> disk, int k, ProjectData& project);
+
+struct WriteOutcome {
+    bool Ok = false;
+    std::string Error;  // what failed, for the message shown by the caller
+};
+
+// The file bytes of the open project (its kind from LadderPage / CompareDocument). Packs the
+// records' values into the three images first.
+std::string EncodeProject(ProjectData& project);
+
+// Writes beside the target and renames over it only when every byte reached the disk, so a
+// failed save never costs the previous file. Clears ProjectModified on success only.
+WriteOutcome WriteProject(const std::string& path, ProjectData& project);
+
+// Rows of a list that may be shown by a view: repairs what a file may have put there.
+void RepairRowList(ParameterRowArray& list);
+
+} // namespace fv
