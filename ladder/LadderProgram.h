@@ -33,7 +33,7 @@ inline constexpr int kCoilKindOffset = 10;
 inline constexpr int kCoilNumberOffset = 11;
 
 // First byte of display column c (0..6): 0, 2, 3, 5, 6, 8, 9.
-constexpr int CellOffsetOfColumn(int column) { return column + column / 2; }
+constexpr int CellOffsetOfColumn(int column) { return column + (column + 1) / 2; }
 
 // Link-cell codes written by RebuildJunctions.
 namespace junction {
