@@ -203,6 +203,37 @@ class TextsTable : public QObject {
 
   void unknownMenuIsEmpty() { QVERIFY(platform::Menu(3000).empty()); }
 
+  // A copy of this test program in a folder without libfvtexts.so binds it from the library
+  // path when it is there, and otherwise fails in initTestCase with the reason.
+  void bindingLooksBesideTheProgramThenOnTheLibraryPath_data() {
+    QTest::addColumn<bool>("onLibraryPath");
+    QTest::newRow("not found") << false;
+    QTest::newRow("found on the library path") << true;
+  }
+  void bindingLooksBesideTheProgramThenOnTheLibraryPath() {
+    QFETCH(bool, onLibraryPath);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString copy = dir.filePath("texts_probe");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (onLibraryPath)
+      env.insert("LD_LIBRARY_PATH", QCoreApplication::applicationDirPath());
+    else
+      env.remove("LD_LIBRARY_PATH");
+    probe.setProcessEnvironment(env);
+    probe.start(copy, {"missingTextIsEmpty"});
+    QVERIFY(probe.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    if (onLibraryPath) {
+      QVERIFY2(probe.exitCode() == 0, qPrintable(out));
+    } else {
+      QVERIFY(probe.exitCode() != 0);
+      QVERIFY2(out.contains("cannot load the resource library libfvtexts.so"), qPrintable(out));
+    }
+  }
+
   void bitmaps() {
     QCOMPARE(platform::Bitmap("AA").size(), QSize(48, 64));
     QCOMPARE(platform::Bitmap("ABOUT02").size(), QSize(102, 102));
