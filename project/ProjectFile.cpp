@@ -53,7 +53,7 @@ public:
     // Up to the next 10 (dropped), cut to cap; past the end an empty line.
     std::string_view Line(std::size_t cap)
     {
-        if (pos_ >= data_.size()) return {};
+        if (pos_ >= data_.size()) return std::string_view("", 0);
         std::size_t end = data_.find('\n', pos_);
         std::string_view text;
         if (end == std::string_view::npos) {
