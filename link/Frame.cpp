@@ -147,6 +147,32 @@ std::string BuildLoopbackFrame(uint8_t station)
   return BuildFrame(station, static_cast<uint8_t>(FunctionCode::Diagnostics), w);
 }
 
+std::string BuildReadReply(uint8_t station, std::span<const uint16_t> values)
+{
+  std::string f = Head(station, static_cast<uint8_t>(FunctionCode::ReadRegisters));
+  AppendHex(f, static_cast<unsigned>(2 * values.size()) & 0xFF, 2);
+  for (uint16_t v : values) AppendHex(f, v, 4);
+  return Finish(std::move(f));
+}
+
+std::string BuildExceptionReply(uint8_t station, uint8_t function, uint8_t code)
+{
+  std::string f = Head(station, static_cast<uint8_t>(function | kExceptionFlag));
+  AppendHex(f, code, 2);
+  return Finish(std::move(f));
+}
+
+std::optional<std::string> DecodeFrameBytes(std::string_view frame)
+{
+  if (frame.size() < kMinFrame || frame[0] != ':' || frame.substr(frame.size() - 2) != "\r\n" || frame.size() % 2 == 0)
+    return std::nullopt;
+  if (CheckReply(frame).bad) return std::nullopt;
+  std::string bytes;
+  for (size_t i = 1; i + 4 < frame.size(); i += 2)
+    bytes.push_back(static_cast<char>(HexDigitValue(frame[i]) * 16 + HexDigitValue(frame[i + 1])));
+  return bytes;
+}
+
 std::optional<uint16_t> ReplyRegister(std::string_view reply, int k)
 {
   const size_t at = 7 + 4 * static_cast<size_t>(k);

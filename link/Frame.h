@@ -66,6 +66,13 @@ std::string BuildReadFrame(uint8_t station, uint16_t first, uint16_t count);
 std::string BuildWriteOneFrame(uint8_t station, uint16_t reg, uint16_t value);
 std::string BuildWriteFrame(uint8_t station, uint16_t first, std::span<const uint16_t> values);
 std::string BuildLoopbackFrame(uint8_t station);
+// Replies as a station sends them: 03 with byte count and values, and exceptions.
+std::string BuildReadReply(uint8_t station, std::span<const uint16_t> values);
+std::string BuildExceptionReply(uint8_t station, uint8_t function, uint8_t code);
+
+// The bytes between ':' and the LRC of a frame that ends in CR LF; nullopt when the frame is
+// malformed (no colon, odd length, a non-hex character, wrong LRC).
+std::optional<std::string> DecodeFrameBytes(std::string_view frame);
 
 // Register k (from 0) of a read reply, characters 7+4k .. 10+4k; nullopt when the reply is too
 // short or the characters are not hex digits.

@@ -1,0 +1,112 @@
+// Request decoding, dispatch to the stations, and the fault injection of the simulated line.
+#include "drive/DriveServer.h"
+
+#include <cctype>
+
+#include "link/Frame.h"
+
+namespace fv::drive {
+
+using namespace fv::link;
+
+namespace {
+uint16_t Word(const std::string& b, size_t at)
+{
+  return static_cast<uint16_t>((static_cast<uint8_t>(b[at]) << 8) | static_cast<uint8_t>(b[at + 1]));
+}
+constexpr uint8_t kFunctionError = static_cast<uint8_t>(ExceptionCode::FunctionCode);
+constexpr uint8_t kAmountError = static_cast<uint8_t>(ExceptionCode::DataAmount);
+}  // namespace
+
+void DriveServer::AddStation(const StationConfig& config) { stations_.insert_or_assign(config.address, DriveStation(config)); }
+
+DriveStation* DriveServer::Find(int address)
+{
+  auto it = stations_.find(address);
+  return it == stations_.end() ? nullptr : &it->second;
+}
+
+const Fault* DriveServer::FaultFor(FaultKind kind, int station) const
+{
+  for (const Fault& f : faults_)
+    if (f.kind == kind && (f.station == 0 || f.station == station)) return &f;
+  return nullptr;
+}
+
+void DriveServer::Advance(int elapsedMs)
+{
+  for (auto& [address, station] : stations_) station.Advance(elapsedMs);
+}
+
+Answer DriveServer::Handle(const std::string& frame)
+{
+  Answer answer;
+  const auto bytes = DecodeFrameBytes(frame);
+  // A damaged request gets no reply, as on a real line.
+  if (!bytes || bytes->size() < 2) return answer;
+  const int address = static_cast<uint8_t>((*bytes)[0]);
+  if (address == kBroadcastStation) {
+    // Broadcast writes are carried out by every station; nobody answers.
+    for (auto& [a, station] : stations_) Respond(station, *bytes, frame);
+    return answer;
+  }
+  DriveStation* station = Find(address);
+  if (!station || FaultFor(FaultKind::NoReply, address)) return answer;
+  std::string reply = Respond(*station, *bytes, frame);
+  if (FaultFor(FaultKind::BadLrc, address)) reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
+  if (FaultFor(FaultKind::LowerCase, address))
+    for (char& c : reply) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (wireBaud_ > 0)
+    answer.delay = std::chrono::microseconds(static_cast<int64_t>(frame.size() + reply.size()) * 10 * 1000000 / wireBaud_);
+  if (const Fault* late = FaultFor(FaultKind::Late, address)) answer.delay += std::chrono::milliseconds(late->lateMs);
+  answer.reply = std::move(reply);
+  return answer;
+}
+
+std::string DriveServer::Respond(DriveStation& station, const std::string& b, const std::string& frame)
+{
+  const auto st = static_cast<uint8_t>(station.Address());
+  const auto function = static_cast<uint8_t>(b[1]);
+  auto fail = [&](uint8_t code) { return BuildExceptionReply(st, function, code); };
+  const size_t n = b.size();
+  auto touches = [&](uint16_t first, int count) -> const Fault* {
+    const Fault* f = FaultFor(FaultKind::Exception, station.Address());
+    return f && f->reg >= first && f->reg < first + count ? f : nullptr;
+  };
+  switch (static_cast<FunctionCode>(function)) {
+    case FunctionCode::ReadRegisters: {
+      if (n != 6) return fail(kAmountError);
+      const uint16_t first = Word(b, 2), count = Word(b, 4);
+      if (const Fault* f = touches(first, count)) return fail(f->code);
+      uint8_t code = 0;
+      const auto values = station.Read(first, count, code);
+      return values ? BuildReadReply(st, *values) : fail(code);
+    }
+    case FunctionCode::WriteRegister: {
+      if (n != 6) return fail(kAmountError);
+      const uint16_t r = Word(b, 2);
+      if (const Fault* f = touches(r, 1)) return fail(f->code);
+      if (uint8_t code = station.Write(r, {Word(b, 4)})) return fail(code);
+      return frame;  // the echo is the request itself
+    }
+    case FunctionCode::WriteRegisters: {
+      if (n < 7) return fail(kAmountError);
+      const uint16_t first = Word(b, 2), count = Word(b, 4);
+      const auto byteCount = static_cast<uint8_t>(b[6]);
+      if (byteCount != 2 * count || n != 7u + byteCount) return fail(kAmountError);
+      if (const Fault* f = touches(first, count)) return fail(f->code);
+      std::vector<uint16_t> values;
+      for (size_t i = 0; i < count; ++i) values.push_back(Word(b, 7 + 2 * i));
+      if (uint8_t code = station.Write(first, values)) return fail(code);
+      const uint16_t head[] = {first, count};
+      return BuildFrame(st, function, head);
+    }
+    case FunctionCode::Diagnostics:
+      if (n != 6 || Word(b, 2) != kLoopbackSubFunction) return fail(kFunctionError);
+      return frame;
+    default:
+      return fail(kFunctionError);
+  }
+}
+
+}  // namespace fv::drive

@@ -1,0 +1,54 @@
+// The stations of one simulated line: answers each request frame as the addressed drive would,
+// with optional wire timing and injected faults.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/DriveStation.h"
+
+namespace fv::drive {
+
+enum class FaultKind { NoReply, BadLrc, LowerCase, Late, Exception };
+
+struct Fault {
+  FaultKind kind = FaultKind::NoReply;
+  int station = 0;          // 0: every station
+  int lateMs = 600;         // Late
+  int reg = -1;             // Exception: requests touching this register
+  uint8_t code = 0x52;      // Exception code
+};
+
+struct Answer {
+  std::string reply;                      // empty: no reply
+  std::chrono::microseconds delay{0};     // wait before sending, from the request's arrival
+};
+
+class DriveServer {
+public:
+  void AddStation(const StationConfig& config);
+  void AddFault(const Fault& fault) { faults_.push_back(fault); }
+  // Replies are delayed by the time the request and the reply take on a line of this speed.
+  void SetWireBaud(int baud) { wireBaud_ = baud; }
+
+  // One request frame, from ':' to its line feed.
+  Answer Handle(const std::string& frame);
+  void Advance(int elapsedMs);
+
+  DriveStation* Find(int address);
+  size_t StationCount() const { return stations_.size(); }
+
+private:
+  std::string Respond(DriveStation& station, const std::string& bytes, const std::string& frame);
+  const Fault* FaultFor(FaultKind kind, int station) const;
+
+  std::map<int, DriveStation> stations_;
+  std::vector<Fault> faults_;
+  int wireBaud_ = 0;
+};
+
+}  // namespace fv::drive

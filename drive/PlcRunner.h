@@ -1,0 +1,23 @@
+// The built-in PLC of a simulated drive: decodes the ladder registers and runs the scan engine,
+// then publishes the I/O image and function-block current values back into the registers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace fv::drive {
+
+class PlcRunner {
+public:
+  PlcRunner();
+  ~PlcRunner();
+  // One 400 ms scan over the station's register array (indexed by register address).
+  void Scan(bool enabled, uint16_t* regs);
+  // Relays R1, R2 (bits 0, 1) driven by Q1, Q2 while the ladder runs.
+  uint16_t RelayOutputs() const { return relays_; }
+
+private:
+  uint16_t relays_ = 0;
+};
+
+}  // namespace fv::drive

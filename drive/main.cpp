@@ -1,0 +1,296 @@
+// fvdrive: simulated drive stations on a pseudo-terminal or a TCP port, for use and tests
+// without hardware.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "drive/DriveServer.h"
+#include "link/StationList.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace fv::drive;
+
+const char* kUsage =
+    "usage: fvdrive [options]\n"
+    "  --stations LIST        stations to simulate, e.g. 1-3 or 1,5,7 (default 1)\n"
+    "  --model CODE           horsepower code of the stations (default 1205)\n"
+    "  --version N            software version number, 230 shows as 2.30 (default 230)\n"
+    "  --password N           drive password, 0 for none (default 0)\n"
+    "  --base 50|60           frequency basis of the defaults (default 60)\n"
+    "  --station N:MODEL[:VERSION[:PASSWORD]]  one station with its own identity (repeatable)\n"
+    "  --link PATH            create a symbolic link PATH to the pseudo-terminal\n"
+    "  --tcp PORT             listen on a TCP port (loopback) instead of a pseudo-terminal\n"
+    "  --wire-baud BAUD       delay each reply by its line time at this speed (0: at once)\n"
+    "  --fault KIND[@STATION] no-reply | bad-lrc | lower-case | late[=MS] | exception=REG[:CODE]\n"
+    "  --fault-code N@STATION the drive fault code shown in the status word\n";
+
+struct Options {
+  std::vector<StationConfig> stations;
+  std::string link;
+  int tcpPort = 0;
+  int wireBaud = 0;
+  std::vector<Fault> faults;
+  std::vector<std::pair<int, int>> driveFaults;
+};
+
+int ToInt(const std::string& s)
+{
+  return static_cast<int>(std::strtol(s.c_str(), nullptr, 0));
+}
+
+bool ParseFault(std::string text, Fault& f)
+{
+  if (auto at = text.find('@'); at != std::string::npos) {
+    f.station = ToInt(text.substr(at + 1));
+    text = text.substr(0, at);
+  }
+  std::string arg;
+  if (auto eq = text.find('='); eq != std::string::npos) {
+    arg = text.substr(eq + 1);
+    text = text.substr(0, eq);
+  }
+  if (text == "no-reply") f.kind = FaultKind::NoReply;
+  else if (text == "bad-lrc") f.kind = FaultKind::BadLrc;
+  else if (text == "lower-case") f.kind = FaultKind::LowerCase;
+  else if (text == "late") {
+    f.kind = FaultKind::Late;
+    if (!arg.empty()) f.lateMs = ToInt(arg);
+  } else if (text == "exception") {
+    f.kind = FaultKind::Exception;
+    const auto colon = arg.find(':');
+    f.reg = ToInt(arg.substr(0, colon));
+    if (colon != std::string::npos) f.code = static_cast<uint8_t>(ToInt(arg.substr(colon + 1)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+  std::string list = "1";
+  StationConfig base;
+  std::vector<StationConfig> explicitStations;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--stations") list = value();
+    else if (a == "--model") base.model = ToInt(value());
+    else if (a == "--version") base.version = ToInt(value());
+    else if (a == "--password") base.password = ToInt(value());
+    else if (a == "--base") base.base50Hz = value() == "50";
+    else if (a == "--link") o.link = value();
+    else if (a == "--tcp") o.tcpPort = ToInt(value());
+    else if (a == "--wire-baud") o.wireBaud = ToInt(value());
+    else if (a == "--station") {
+      std::string s = value();
+      StationConfig c;
+      int field = 0;
+      size_t start = 0;
+      while (start <= s.size()) {
+        size_t end = s.find(':', start);
+        if (end == std::string::npos) end = s.size();
+        const int v = ToInt(s.substr(start, end - start));
+        if (field == 0) c.address = v;
+        else if (field == 1) c.model = v;
+        else if (field == 2) c.version = v;
+        else if (field == 3) c.password = v;
+        ++field;
+        start = end + 1;
+      }
+      explicitStations.push_back(c);
+    } else if (a == "--fault") {
+      Fault f;
+      if (!ParseFault(value(), f)) return false;
+      o.faults.push_back(f);
+    } else if (a == "--fault-code") {
+      const std::string s = value();
+      const auto at = s.find('@');
+      o.driveFaults.emplace_back(at == std::string::npos ? 1 : ToInt(s.substr(at + 1)), ToInt(s.substr(0, at)));
+    } else {
+      return false;
+    }
+  }
+  for (int n : fv::link::ParseStationList(list).stations) {
+    StationConfig c = base;
+    c.address = n;
+    o.stations.push_back(c);
+  }
+  for (StationConfig c : explicitStations) {
+    if (c.address < 1 || c.address > 254) return false;
+    c.base50Hz = base.base50Hz;
+    o.stations.push_back(c);
+  }
+  return true;
+}
+
+int OpenPseudoTerminal(std::string& path, int& slave)
+{
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  path = ptsname(master);
+  // Holding the far side open keeps the master readable while clients come and go.
+  slave = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  if (slave >= 0 && tcgetattr(slave, &t) == 0) {
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+  }
+  return master;
+}
+
+int ListenTcp(int port)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // a test peer, not a service for the network
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void WriteAll(int fd, const std::string& s)
+{
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = write(fd, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  Options o;
+  if (!ParseOptions(argc, argv, o) || o.stations.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  DriveServer server;
+  for (const auto& c : o.stations) server.AddStation(c);
+  for (const auto& f : o.faults) server.AddFault(f);
+  for (auto [station, code] : o.driveFaults)
+    if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
+  server.SetWireBaud(o.wireBaud);
+
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGINT);
+  sigaddset(&mask, SIGTERM);
+  sigaddset(&mask, SIGHUP);
+  sigprocmask(SIG_BLOCK, &mask, nullptr);
+  const int signals = signalfd(-1, &mask, SFD_CLOEXEC);
+
+  int listener = -1;
+  int line = -1;
+  int slave = -1;
+  std::string path;
+  if (o.tcpPort > 0) {
+    listener = ListenTcp(o.tcpPort);
+    if (listener < 0) {
+      std::fprintf(stderr, "fvdrive: cannot listen on port %d\n", o.tcpPort);
+      return 1;
+    }
+    path = "tcp://127.0.0.1:" + std::to_string(o.tcpPort);
+  } else {
+    line = OpenPseudoTerminal(path, slave);
+    if (line < 0) {
+      std::perror("fvdrive: pseudo-terminal");
+      return 1;
+    }
+  }
+  namespace fs = std::filesystem;
+  if (!o.link.empty()) {
+    std::error_code ec;
+    // Replace only an old link of ours, never a real file.
+    if (fs::is_symlink(fs::symlink_status(o.link, ec))) fs::remove(o.link, ec);
+    fs::create_symlink(path, o.link, ec);
+    if (ec) {
+      std::fprintf(stderr, "fvdrive: cannot create link %s: %s\n", o.link.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
+
+  std::string pending;
+  auto last = Clock::now();
+  bool stop = false;
+  while (!stop) {
+    pollfd p[2] = {{signals, POLLIN, 0}, {line >= 0 ? line : listener, POLLIN, 0}};
+    const int ready = poll(p, 2, 50);
+    const auto now = Clock::now();
+    const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+    if (elapsed > 0) {
+      server.Advance(elapsed);
+      last += std::chrono::milliseconds(elapsed);
+    }
+    if (ready <= 0) continue;
+    if (p[0].revents) break;
+    if (line < 0) {
+      line = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      pending.clear();
+      continue;
+    }
+    if (!(p[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buf[512];
+    const ssize_t n = read(line, buf, sizeof buf);
+    if (n <= 0) {
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (listener >= 0) {  // the TCP client left; wait for the next
+        close(line);
+        line = -1;
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    const auto arrived = Clock::now();
+    pending.append(buf, static_cast<size_t>(n));
+    size_t lf;
+    while ((lf = pending.find('\n')) != std::string::npos) {
+      std::string frame = pending.substr(0, lf + 1);
+      pending.erase(0, lf + 1);
+      // Noise before the colon is not part of the frame.
+      if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
+      const Answer a = server.Handle(frame);
+      if (a.reply.empty()) continue;
+      std::this_thread::sleep_until(arrived + a.delay);
+      WriteAll(line, a.reply);
+    }
+    if (pending.size() > 4096) pending.clear();
+  }
+  if (!o.link.empty()) {
+    std::error_code ec;
+    fs::remove(o.link, ec);
+  }
+  if (slave >= 0) close(slave);
+  if (line >= 0) close(line);
+  if (listener >= 0) close(listener);
+  return 0;
+}
