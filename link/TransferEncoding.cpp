@@ -1,0 +1,341 @@
+// Ladder and function-block registers, nibble by nibble.
+#include "link/TransferEncoding.h"
+
+#include <algorithm>
+
+#include "link/RegisterMap.h"
+
+namespace fv::link {
+
+namespace {
+
+struct ContactRange {
+  uint8_t letter;
+  uint8_t base;
+  int count;
+};
+// Kinds in contact-code order; the lower-case letter adds 0x80.
+constexpr ContactRange kContactRanges[] = {
+    {'I', 0x10, 7}, {'T', 0x20, 8}, {'C', 0x30, 4}, {'M', 0x40, 15},
+    {'F', 0x50, 8}, {'G', 0x60, 4}, {'H', 0x68, 4}, {'Q', 0x70, 2},
+};
+
+struct CoilRange {
+  uint8_t letter;
+  uint8_t typeByte;
+  uint8_t base;
+  int count;
+};
+constexpr CoilRange kCoilRanges[] = {
+    {'Q', 0x03, 0x08, 2}, {'Q', 0xEF, 0x48, 2}, {'Q', 0xF5, 0x88, 2}, {'Q', 0x50, 0xC8, 2},
+    {'M', 0x03, 0x10, 15}, {'M', 0xEF, 0x50, 15}, {'M', 0xF5, 0x90, 15}, {'M', 0x50, 0xD0, 15},
+    {'T', 0x03, 0x20, 8}, {'F', 0x03, 0x30, 8}, {'C', 0x03, 0x60, 4}, {'G', 0x03, 0xA0, 4},
+    {'H', 0x03, 0xE0, 4},
+};
+
+constexpr uint8_t kNormal = 0x03;
+
+int Digit(uint16_t w, int position) { return (w >> (4 * position)) & 0xF; }  // 0 = last digit
+
+int Plain4(uint8_t hi, uint8_t lo) { return BcdPairToInt(hi, lo); }
+int Plain5(uint8_t hi, uint8_t lo, int tenThousands) { return tenThousands * 10000 + BcdPairToInt(hi, lo); }
+
+uint16_t ToRegister(long long v) { return static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535)); }
+
+void StorePlain4(int v, uint8_t& hi, uint8_t& lo) { IntToBcdPair(v % 10000, hi, lo); }
+// Five-digit fields: the ten-thousands digit goes to the nibble the caller names.
+int StorePlain5(int v, uint8_t& hi, uint8_t& lo)
+{
+  v = std::clamp(v, 0, 99999);
+  IntToBcdPair(v % 10000, hi, lo);
+  return v / 10000;
+}
+
+}  // namespace
+
+uint8_t ContactCode(const uint8_t* cell)
+{
+  const uint8_t kind = cell[0];
+  if (kind == '-') return 0x01;
+  if (kind == 'D') return 0x08;
+  if (kind == 'd') return 0x09;
+  const bool inverted = kind >= 'a' && kind <= 'z';
+  const uint8_t upper = inverted ? static_cast<uint8_t>(kind - 'a' + 'A') : kind;
+  const int n = NumberOfChar(cell[1]);
+  for (const ContactRange& r : kContactRanges)
+    if (r.letter == upper && n >= 1 && n <= r.count)
+      return static_cast<uint8_t>(r.base + n - 1 + (inverted ? 0x80 : 0));
+  return 0x00;
+}
+
+void DecodeContact(uint8_t code, uint8_t* cell)
+{
+  const uint8_t plain = code & 0x7F;
+  const bool inverted = code & 0x80;
+  if (plain == 0x01 || plain == 0x08 || plain == 0x09) {
+    // 0x81, 0x88 and 0x89 read as their plain forms.
+    cell[0] = plain == 0x01 ? '-' : plain == 0x08 ? 'D' : 'd';
+    cell[1] = '-';
+    return;
+  }
+  for (const ContactRange& r : kContactRanges)
+    if (plain >= r.base && plain < r.base + r.count) {
+      cell[0] = static_cast<uint8_t>(inverted ? r.letter - 'A' + 'a' : r.letter);
+      cell[1] = CharOfNumber(plain - r.base + 1);
+      return;
+    }
+  cell[0] = cell[1] = ' ';
+}
+
+uint8_t CoilCode(const uint8_t* coil)
+{
+  const uint8_t kind = coil[1];
+  const int n = NumberOfChar(coil[2]);
+  // T, F, C, G and H coils have no output types; Q and M without one count as normal.
+  uint8_t type = coil[0];
+  if (kind != 'Q' && kind != 'M') type = kNormal;
+  if (OutputTypeOfByte(type) == OutputType::None) type = kNormal;
+  for (const CoilRange& r : kCoilRanges)
+    if (r.letter == kind && r.typeByte == type && n >= 1 && n <= r.count) return static_cast<uint8_t>(r.base + n - 1);
+  return 0x00;
+}
+
+void DecodeCoil(uint8_t code, uint8_t* coil)
+{
+  for (const CoilRange& r : kCoilRanges)
+    if (code >= r.base && code < r.base + r.count) {
+      coil[0] = r.typeByte;
+      coil[1] = r.letter;
+      coil[2] = CharOfNumber(code - r.base + 1);
+      return;
+    }
+  coil[0] = coil[1] = coil[2] = ' ';
+}
+
+std::array<uint16_t, 10> EncodeLadderFrame(const LadderProgram& program, int f)
+{
+  std::array<uint16_t, 10> w{};
+  const int line0 = 4 * f;
+  auto pair = [](uint8_t hi, uint8_t lo) { return static_cast<uint16_t>((hi << 8) | lo); };
+  for (int c = 0; c < 3; ++c) {
+    const int off = kContactOffsets[c];
+    w[static_cast<size_t>(2 * c)] = pair(ContactCode(program.Line(line0) + off), ContactCode(program.Line(line0 + 1) + off));
+    w[static_cast<size_t>(2 * c + 1)] =
+        pair(ContactCode(program.Line(line0 + 2) + off), ContactCode(program.Line(line0 + 3) + off));
+  }
+  w[6] = pair(CoilCode(program.Line(line0) + kCoilTypeOffset), CoilCode(program.Line(line0 + 1) + kCoilTypeOffset));
+  w[7] = pair(CoilCode(program.Line(line0 + 2) + kCoilTypeOffset), CoilCode(program.Line(line0 + 3) + kCoilTypeOffset));
+  int digit[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k)
+    for (int bit = 0; bit < 4; ++bit) {
+      const int line = line0 + 1 + bit;
+      if (line >= kProgramLines) continue;
+      const uint8_t j = program.Line(line)[kLinkOffsets[k]];
+      if (j == junction::Through || j == junction::UpperHalf) digit[k] |= 1 << bit;
+    }
+  w[8] = static_cast<uint16_t>((digit[0] << 12) | (digit[1] << 4));
+  w[9] = static_cast<uint16_t>(digit[2] << 12);
+  return w;
+}
+
+void LadderFrameDecoder::Decode(std::span<const uint16_t> w, int f, LadderProgram& program)
+{
+  if (w.size() < 10 || f < 0 || f >= reg::LadderFrames) return;
+  const int line0 = 4 * f;
+  for (int r = 0; r < 4; ++r) {
+    uint8_t* cells = program.Line(line0 + r);
+    const int shift = (r % 2 == 0) ? 8 : 0;
+    for (int c = 0; c < 3; ++c)
+      DecodeContact(static_cast<uint8_t>(w[static_cast<size_t>(2 * c + r / 2)] >> shift), cells + kContactOffsets[c]);
+    DecodeCoil(static_cast<uint8_t>(w[static_cast<size_t>(6 + r / 2)] >> shift), cells + kCoilTypeOffset);
+    for (int k = 0; k < 3; ++k) cells[kLinkOffsets[k]] = junction::Blank;
+  }
+  const int digit[3] = {Digit(w[8], 3), Digit(w[8], 1), Digit(w[9], 3)};
+  for (int k = 0; k < 3; ++k) {
+    for (int bit = 0; bit < 3; ++bit)
+      program.LineFlags(line0 + 1 + bit)[kLinkOffsets[k]] = (digit[k] >> bit) & 1 ? kVerticalLinkFlag : 0;
+    // Line 4f comes from the frame before; line 0 never carries a link.
+    const bool carried = f > 0 && previousFrame_ == f - 1 && carriedLinks_[static_cast<size_t>(k)];
+    program.LineFlags(line0)[kLinkOffsets[k]] = carried ? kVerticalLinkFlag : 0;
+    carriedLinks_[static_cast<size_t>(k)] = static_cast<uint8_t>((digit[k] >> 3) & 1);
+  }
+  previousFrame_ = f;
+}
+
+const BlockLayout& LayoutOf(BlockKind kind)
+{
+  for (const BlockLayout& l : kBlockLayouts)
+    if (l.kind == kind) return l;
+  return kBlockLayouts[0];
+}
+
+uint16_t AnalogLimitToRegister(int v, int quantity, int unit, int upper)
+{
+  long long r = v;
+  if (quantity >= 3 && quantity <= 5) {
+    switch (unit) {
+      case 1: r = v * 1000LL / 2000; break;
+      case 2: r = upper > 0 ? v * 1000LL / upper : v; break;  // no limit known: leave as it is
+      case 3: r = v / 10; break;
+      default: break;
+    }
+  } else if (quantity == 6 || quantity == 7) {
+    r = v / 10;
+  }
+  return ToRegister(r);
+}
+
+int AnalogLimitFromRegister(uint16_t reg, int quantity, int unit, int upper)
+{
+  long long v = reg;
+  if (quantity >= 3 && quantity <= 5) {
+    switch (unit) {
+      case 1: v = reg * 2LL; break;
+      case 2: v = reg * static_cast<long long>(upper) / 1000; break;
+      case 3: v = reg * 10LL; break;
+      default: break;
+    }
+  } else if (quantity == 6 || quantity == 7) {
+    v = reg * 10LL;
+  }
+  return static_cast<int>(std::clamp<long long>(v, 0, 99999));
+}
+
+std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, int n, int upperLimit)
+{
+  auto code = [](const uint8_t* ref) { return ContactCode(ref); };
+  std::vector<uint16_t> w;
+  switch (kind) {
+    case BlockKind::Timer: {
+      const auto& d = program.TimerTable[n].d;
+      const int first = (d[7] & 0xF) + 4 * (d[7] >> 4);
+      w.push_back(static_cast<uint16_t>(((first & 0xF) << 12) | ((d[0] >> 4) << 8) | code(&d[5])));
+      w.push_back(ToRegister(Plain4(d[1], d[2])));
+      w.push_back(ToRegister(Plain4(d[3], d[4])));
+      break;
+    }
+    case BlockKind::Counter: {
+      const auto& d = program.CounterTable[n].d;
+      w.push_back(static_cast<uint16_t>(d[0] >> 4));
+      w.push_back(static_cast<uint16_t>((code(&d[3]) << 8) | code(&d[5])));
+      w.push_back(ToRegister(Plain4(d[1], d[2])));
+      break;
+    }
+    case BlockKind::Analog: {
+      const auto& d = program.AnalogCompareTable[n].d;
+      const int quantity = d[0] & 0xF, unit = d[6] & 0xF;
+      w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (unit << 4) | quantity));
+      w.push_back(AnalogLimitToRegister(Plain5(d[1], d[2], d[5] >> 4), quantity, unit, upperLimit));
+      w.push_back(AnalogLimitToRegister(Plain5(d[3], d[4], d[5] & 0xF), quantity, unit, upperLimit));
+      break;
+    }
+    case BlockKind::Encoder: {
+      const auto& d = program.EncoderCompareTable[n].d;
+      w.push_back(static_cast<uint16_t>(d[0] >> 4));
+      w.push_back(static_cast<uint16_t>((code(&d[5]) << 8) | code(&d[7])));
+      w.push_back(ToRegister(Plain5(d[3], d[4], d[9] & 0xF)));
+      w.push_back(ToRegister(Plain5(d[1], d[2], d[9] >> 4)));
+      break;
+    }
+    case BlockKind::Control: {
+      const auto& d = program.ControlBlockTable[n].d;
+      w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (d[0] & 0xF)));
+      w.push_back(static_cast<uint16_t>((code(&d[11]) << 8) | code(&d[9])));
+      w.push_back(ToRegister(Plain5(d[1], d[2], d[13] >> 4)));
+      w.push_back(ToRegister(Plain5(d[3], d[4], d[13] & 0xF)));
+      w.push_back(ToRegister(Plain5(d[5], d[6], d[14] >> 4)));
+      w.push_back(ToRegister(Plain5(d[7], d[8], d[14] & 0xF)));
+      break;
+    }
+  }
+  return w;
+}
+
+void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLimit, LadderProgram& program)
+{
+  if (w.size() < static_cast<size_t>(LayoutOf(kind).written) || n < 1 || n > LayoutOf(kind).count) return;
+  auto ref = [](uint16_t codeByte, uint8_t* out) { DecodeContact(static_cast<uint8_t>(codeByte), out); };
+  switch (kind) {
+    case BlockKind::Timer: {
+      auto& d = program.TimerTable[n].d;
+      const int first = Digit(w[0], 3);
+      d[7] = static_cast<uint8_t>(((first >> 2) << 4) | (first & 3));
+      d[0] = static_cast<uint8_t>(Digit(w[0], 2) << 4);
+      ref(w[0] & 0xFF, &d[5]);
+      StorePlain4(w[1], d[1], d[2]);
+      StorePlain4(w[2], d[3], d[4]);
+      break;
+    }
+    case BlockKind::Counter: {
+      auto& d = program.CounterTable[n].d;
+      d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
+      ref(w[1] >> 8, &d[3]);
+      ref(w[1] & 0xFF, &d[5]);
+      StorePlain4(w[2], d[1], d[2]);
+      break;
+    }
+    case BlockKind::Analog: {
+      auto& d = program.AnalogCompareTable[n].d;
+      const int quantity = Digit(w[0], 0), unit = Digit(w[0], 1);
+      d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | quantity);
+      d[6] = static_cast<uint8_t>((d[6] & 0xF0) | unit);
+      const int hiU = StorePlain5(AnalogLimitFromRegister(w[1], quantity, unit, upperLimit), d[1], d[2]);
+      const int hiL = StorePlain5(AnalogLimitFromRegister(w[2], quantity, unit, upperLimit), d[3], d[4]);
+      d[5] = static_cast<uint8_t>((hiU << 4) | hiL);
+      break;
+    }
+    case BlockKind::Encoder: {
+      auto& d = program.EncoderCompareTable[n].d;
+      d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
+      ref(w[1] >> 8, &d[5]);
+      ref(w[1] & 0xFF, &d[7]);
+      const int hiC = StorePlain5(w[2] == 0 ? 1 : w[2], d[3], d[4]);  // a divisor of 0 reads as 1
+      const int hiA = StorePlain5(w[3], d[1], d[2]);
+      d[9] = static_cast<uint8_t>((hiA << 4) | hiC);
+      break;
+    }
+    case BlockKind::Control: {
+      auto& d = program.ControlBlockTable[n].d;
+      d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | Digit(w[0], 0));
+      ref(w[1] >> 8, &d[11]);
+      ref(w[1] & 0xFF, &d[9]);
+      const int a = StorePlain5(w[2], d[1], d[2]);
+      const int b = StorePlain5(w[3], d[3], d[4]);
+      const int c = StorePlain5(w[4], d[5], d[6]);
+      const int e = StorePlain5(w[5], d[7], d[8]);
+      d[13] = static_cast<uint8_t>((a << 4) | b);
+      d[14] = static_cast<uint8_t>((c << 4) | e);
+      break;
+    }
+  }
+}
+
+std::vector<RegisterBlock> EncodeProgram(const LadderProgram& program, int upperLimit)
+{
+  std::vector<RegisterBlock> blocks;
+  for (int f = 0; f < reg::LadderFrames; ++f) {
+    const auto w = EncodeLadderFrame(program, f);
+    blocks.push_back({reg::LadderFrame(f), std::vector<uint16_t>(w.begin(), w.end())});
+  }
+  // The order of a Write: timers, counters, analog, encoder, control.
+  for (BlockKind kind : {BlockKind::Timer, BlockKind::Counter, BlockKind::Analog, BlockKind::Encoder, BlockKind::Control}) {
+    const BlockLayout& l = LayoutOf(kind);
+    for (int n = 1; n <= l.count; ++n) blocks.push_back({BlockRegister(l, n), EncodeBlock(program, kind, n, upperLimit)});
+  }
+  return blocks;
+}
+
+LadderProgram DecodeProgram(std::span<const uint16_t> registers, int upperLimit)
+{
+  LadderProgram program;
+  if (registers.size() < reg::IoImage) return program;
+  LadderFrameDecoder frames;
+  for (int f = 0; f < reg::LadderFrames; ++f) frames.Decode(registers.subspan(reg::LadderFrame(f), 10), f, program);
+  for (const BlockLayout& l : kBlockLayouts)
+    for (int n = 1; n <= l.count; ++n)
+      DecodeBlock(registers.subspan(BlockRegister(l, n), static_cast<size_t>(l.size)), l.kind, n, upperLimit, program);
+  program.RebuildJunctions();
+  return program;
+}
+
+}  // namespace fv::link
