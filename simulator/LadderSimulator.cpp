@@ -50,6 +50,21 @@ constexpr std::array<uint8_t, 256> MakeNumberTable() {
 
 constexpr std::array<uint8_t, 256> kNumberTable = MakeNumberTable();
 
+// Coil letter to its kind; only upper-case letters of coil kinds name a coil.
+struct CoilDecode {
+  CoilRole role = CoilRole::None;
+  ElementKind kind = ElementKind::I;
+};
+
+constexpr std::array<CoilDecode, 256> MakeCoilTable() {
+  std::array<CoilDecode, 256> t{};
+  for (const auto& info : kElementKinds)
+    if (info.asCoil) t[static_cast<uint8_t>(info.upper)] = {info.coilRole, info.kind};
+  return t;
+}
+
+constexpr std::array<CoilDecode, 256> kCoilTable = MakeCoilTable();
+
 constexpr uint64_t kAllLines = (uint64_t{1} << kProgramLines) - 1;
 
 }  // namespace
@@ -128,19 +143,20 @@ void LadderSimulator::EvaluateLadder(const LadderProgram& program, bool coilStag
 }
 
 void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower) {
+  CounterCoilPresent.fill(0);
   for (int line = 0; line < kProgramLines; ++line) {
     const uint8_t* c = program.Line(line);
-    const auto kind = KindOfLetter(c[kCoilKindOffset]);
-    if (!kind || IsInvertedLetter(c[kCoilKindOffset])) continue;
+    const CoilDecode coil = kCoilTable[c[kCoilKindOffset]];
+    if (coil.role == CoilRole::None) continue;
     const int n = NumberOfChar(c[kCoilNumberOffset]);
-    if (n < 0 || n >= kBlockSlots) continue;
+    if (n < 0) continue;
     const auto un = static_cast<size_t>(n);
     const bool powered = (coilPower >> line) & 1;
     const OutputType type = OutputTypeOfByte(c[kCoilTypeOffset]);
-    switch (InfoOf(*kind).coilRole) {
+    switch (coil.role) {
       case CoilRole::Bit: {
-        uint8_t& state = image.Bit(*kind, n);
-        uint8_t& pulse = (*kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
+        uint8_t& state = image.Bit(coil.kind, n);
+        uint8_t& pulse = (coil.kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
         switch (type) {
           case OutputType::Normal: state = powered ? 1 : 0; break;
           case OutputType::Set: if (powered) state = 1; break;
@@ -161,6 +177,7 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
         if (type == OutputType::Normal) timers[un].W = powered ? (timers[un].W | 1) : (timers[un].W & ~1);
         break;
       case CoilRole::Counter:
+        CounterCoilPresent[un] = 1;
         counters[un].W = powered ? (counters[un].W | 1) : (counters[un].W & ~1);
         if (!powered) counters[un].armed = 1;
         break;
@@ -181,13 +198,6 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
         break;
       case CoilRole::None: break;
     }
-  }
-  CounterCoilPresent.fill(0);
-  for (int line = 0; line < kProgramLines; ++line) {
-    const uint8_t* c = program.Line(line);
-    if (c[kCoilKindOffset] != static_cast<uint8_t>(InfoOf(ElementKind::C).upper)) continue;
-    const int n = NumberOfChar(c[kCoilNumberOffset]);
-    if (n >= 0 && n < kBlockSlots) CounterCoilPresent[static_cast<size_t>(n)] = 1;
   }
   for (int n = 1; n <= 15; ++n)
     if (!CounterCoilPresent[static_cast<size_t>(n)]) image.Bit(ElementKind::C, n) = 0;
