@@ -1,0 +1,52 @@
+// Start-up order: records, frame with client, toolbars and status bar, then set-up and show.
+#include "app/ui/MyApp.h"
+
+#include "app/platform/Texts.h"
+#include "app/ui/MyEditClient.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include <cstdio>
+
+MyApp::MyApp(MyFrame::Options options)
+    : options_(std::move(options)),
+      project_(std::make_unique<fv::ProjectData>()),
+      run_(std::make_unique<fv::RunState>()) {}
+
+MyApp::~MyApp() = default;
+
+void MyApp::InitMainWindow() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  run_->HighDpi = screen && screen->logicalDotsPerInchX() > 96;
+  frame_ = std::make_unique<MyFrame>(*project_, *run_, options_);
+  frame_->CreateLadderToolbar();
+  frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
+}
+
+MyFrame* MyApp::Start() {
+  InitMainWindow();
+  frame_->Create();
+  frame_->show();
+  frame_->Client()->setFocus();
+  return frame_.get();
+}
+
+int RunFvStudio(int argc, char** argv) {
+  QApplication application(argc, argv);
+  std::string error;
+  if (!platform::BindTexts(&error)) {
+    std::fprintf(stderr,
+                 "fvstudio: cannot load the resource library libfvtexts.so: %s\n"
+                 "It must lie beside the program or on the library path.\n",
+                 error.c_str());
+    return 2;
+  }
+  MyFrame::Options options;
+  // Automated runs skip the four-second start-up logo.
+  if (qEnvironmentVariableIsSet("FV_SKIP_LOGO")) options.logoMs = 0;
+  MyApp app(options);
+  app.Start();
+  return application.exec();
+}

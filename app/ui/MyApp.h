@@ -1,0 +1,34 @@
+// The application object: owns the project record, the run-time state and the main frame, and
+// builds the frame with its toolbars.
+#pragma once
+
+#include "app/ui/MyFrame.h"
+
+#include <memory>
+
+class MyApp {
+ public:
+  explicit MyApp(MyFrame::Options options = {});
+  ~MyApp();
+  MyApp(const MyApp&) = delete;
+  MyApp& operator=(const MyApp&) = delete;
+
+  // Builds the frame and its toolbars (not yet set up or shown).
+  void InitMainWindow();
+  // InitMainWindow, the set-up of client and frame (logo included), then shows the frame.
+  MyFrame* Start();
+
+  MyFrame* Frame() const { return frame_.get(); }
+  fv::ProjectData& Project() { return *project_; }
+  fv::RunState& Run() { return *run_; }
+
+ private:
+  MyFrame::Options options_;
+  std::unique_ptr<fv::ProjectData> project_;
+  std::unique_ptr<fv::RunState> run_;
+  std::unique_ptr<MyFrame> frame_;
+};
+
+// The program: creates the application, binds the resource library before any window exists
+// (on failure: a message on stderr and exit code 2), builds the frame and runs the event loop.
+int RunFvStudio(int argc, char** argv);

@@ -1,0 +1,385 @@
+// Command routing, enabling, keys, timers and notifications of the MDI client.
+#include "app/ui/MyEditClient.h"
+
+#include "app/CommandIds.h"
+#include "app/KeyHandling.h"
+#include "app/Notifications.h"
+#include "app/platform/Channels.h"
+#include "app/platform/Keys.h"
+#include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
+#include "app/platform/Timers.h"
+#include "app/ui/MyFrame.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaObject>
+
+using namespace fv::app;
+
+MyEditClient::MyEditClient(fv::ProjectData& project, fv::RunState& run, QWidget* parent)
+    : QMdiArea(parent), project_(project), run_(run) {
+  setObjectName("MyEditClient");
+  setFocusPolicy(Qt::StrongFocus);
+  timers_ = new platform::NumberedTimers([this](int id) { OnTimer(id); }, this);
+  for (int id : CommandTableIds()) handlers_[id] = nullptr;
+  InstallOwnHandlers();
+}
+
+MyEditClient::~MyEditClient() {
+  // Windows that registered as targets go away with us.
+  platform::SetActiveDocumentWindow(run_, nullptr);
+  platform::SetPreviewWindow(run_, nullptr);
+}
+
+void MyEditClient::SetupWindow() {
+  for (int i = 0; i < 6; ++i) linkErrorTexts_[i] = platform::TextBytes(3001 + i, 80);
+  linkErrorTexts_[6] = platform::TextBytes(3010, 80);
+  linkingText_ = platform::TextBytes(1045, 20);
+
+  platform::SetActiveDocumentWindow(run_, nullptr);
+  platform::SetPreviewWindow(run_, nullptr);
+  timerTickFlag_ = timerSecondFlag_ = timerMinuteFlag_ = false;
+  run_.DriveHorsepowerCode = fv::kDefaultHorsepowerCode;
+  project_.ParameterRowCount = fv::kUsedRowCount;
+  project_.Ladder.CommentLineCount = 0;
+  run_.LinePort = 1;
+  run_.LineBaud = 38400;
+  run_.LineDataBits = 8;
+  run_.LineParity = 0;
+  run_.LineStopBits = 1;
+  run_.ShowIoStatus = true;
+  run_.ShowCapacity = true;
+  run_.InputToolOpen = run_.AnalogToolOpen = run_.StatusToolOpen = run_.EncoderToolOpen = false;
+  run_.FindDialogOpen = run_.ReplaceDialogOpen = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command table
+
+std::vector<int> MyEditClient::CommandTableIds() {
+  return std::vector<int>(kAllCommands.begin(), kAllCommands.end());
+}
+
+bool MyEditClient::HasHandler(int id) const {
+  auto it = handlers_.find(id);
+  return it != handlers_.end() && static_cast<bool>(it->second);
+}
+
+void MyEditClient::SetHandler(int id, Handler handler) {
+  auto it = handlers_.find(id);
+  Q_ASSERT_X(it != handlers_.end(), "SetHandler", "command id is not in the command table");
+  if (it == handlers_.end()) return;
+  it->second = std::move(handler);
+  RefreshCommands();
+}
+
+CommandStatus MyEditClient::Status(int id) const {
+  const bool toolbarVisible = frame_ ? frame_->LadderToolbarVisible() : true;
+  CommandStatus st = EvaluateCommand(id, CommandFlagsOf(project_, run_, toolbarVisible));
+  const bool popup = (id == CmCompareMenu || id == CmPasswordMenu);
+  if (!popup && !HasHandler(id)) st.enabled = false;
+  return st;
+}
+
+bool MyEditClient::Execute(int id) {
+  if (!Status(id).enabled) {
+    RefreshCommands();
+    return false;
+  }
+  return RunDirect(id);
+}
+
+bool MyEditClient::RunDirect(int id) {
+  if (!HasHandler(id)) return false;
+  Handler handler = handlers_[id];  // a handler may replace itself
+  handler();
+  RefreshCommands();
+  return true;
+}
+
+void MyEditClient::RegisterAction(QAction* action) {
+  const int id = action->data().toInt();
+  if (IsCheckableCommand(id)) action->setCheckable(true);
+  actions_.push_back(action);
+  connect(action, &QObject::destroyed, this, [this, action] {
+    std::erase(actions_, action);
+  });
+  if (action->menu() == nullptr) {
+    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+  }
+}
+
+void MyEditClient::RefreshCommands() {
+  for (QAction* action : actions_) {
+    const CommandStatus st = Status(action->data().toInt());
+    action->setEnabled(st.enabled);
+    if (st.checked) action->setChecked(*st.checked);
+  }
+}
+
+void MyEditClient::InstallOwnHandlers() {
+  handlers_[CmExit] = [this] {
+    CloseFindReplace();
+    if (QWidget* frame = window(); frame && frame != this) frame->close();
+  };
+  handlers_[CmIoStatus] = [this] {
+    run_.ShowIoStatus = !run_.ShowIoStatus;
+    SendDocumentNotification(NotifyRedraw);
+  };
+  handlers_[CmCapacity] = [this] {
+    run_.ShowCapacity = !run_.ShowCapacity;
+    SendDocumentNotification(NotifyRedraw);
+  };
+  handlers_[CmInverterStatus] = [this] {
+    if ((project_.LadderPage && (run_.LadderLive || run_.MonitorMode)) ||
+        (run_.MonitorMode && !project_.LadderPage))
+      ToggleTool(run_.StatusToolOpen, NotifyShowStatusTool, NotifyHideStatusTool);
+  };
+  handlers_[CmFind] = [this] {
+    if (!run_.FindDialogOpen && !run_.ReplaceDialogOpen && project_.LadderPage)
+      SendDocumentNotification(NotifyOpenFind);
+  };
+  handlers_[CmReplace] = [this] {
+    if (!run_.FindDialogOpen && !run_.ReplaceDialogOpen && project_.LadderPage &&
+        !run_.LadderLive && !run_.MonitorMode)
+      SendDocumentNotification(NotifyOpenReplace);
+  };
+  handlers_[CmLadderToolbar] = [this] {
+    if (frame_) frame_->ToggleLadderToolbar();
+    SendDocumentNotification(NotifyResetLadderScroll);
+  };
+  handlers_[CmInputStatusTool] = [this] {
+    if (project_.LadderPage && (run_.LadderLive || run_.MonitorMode))
+      ToggleTool(run_.InputToolOpen, NotifyShowInputTool, NotifyHideInputTool);
+  };
+  handlers_[CmAnalogTool] = [this] {
+    if (project_.LadderPage && run_.LadderLive && run_.SimulationActive)
+      ToggleTool(run_.AnalogToolOpen, NotifyShowAnalogTool, NotifyHideAnalogTool);
+  };
+  handlers_[CmEncoderTool] = [this] {
+    if (project_.LadderPage && run_.LadderLive && run_.SimulationActive)
+      ToggleTool(run_.EncoderToolOpen, NotifyShowEncoderTool, NotifyHideEncoderTool);
+  };
+  for (int tool = 1; tool <= kToolCount; ++tool) {
+    handlers_[ToolCommand(tool)] = [this, tool] {
+      SendDocumentNotification(SelectToolNotification(tool));
+    };
+  }
+}
+
+void MyEditClient::ToggleTool(bool open, int showCode, int hideCode) {
+  SendDocumentNotification(open ? hideCode : showCode);
+}
+
+void MyEditClient::CloseFindReplace() {
+  if (run_.FindDialogOpen || run_.ReplaceDialogOpen)
+    SendDocumentNotification(NotifyCloseFindReplace);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notification channels
+
+bool MyEditClient::SendDocumentNotification(int code) {
+  return platform::Send(platform::ActiveDocumentWindow(run_), ChannelDocument, code);
+}
+
+bool MyEditClient::SendPreviewNotification(int code) {
+  return platform::Send(platform::PreviewWindow(run_), ChannelPreview, code);
+}
+
+void MyEditClient::PostClientRequest(int code) {
+  QMetaObject::invokeMethod(this, [this, code] { OnClientRequest(code); }, Qt::QueuedConnection);
+}
+
+void MyEditClient::SetClientRequestStep(int code, Handler step) {
+  requestSteps_[code] = std::move(step);
+}
+
+void MyEditClient::RunBusy(const Handler& step, bool runIt) {
+  run_.UiBusy = true;
+  if (runIt && step) step();
+  run_.UiBusy = false;
+}
+
+void MyEditClient::OnClientRequest(int code) {
+  const Handler step = requestSteps_.count(code) ? requestSteps_[code] : Handler{};
+  switch (code) {
+    case ClientRequestOnlineBlockWrite:
+      if (!step) break;
+      if (run_.MonitorMode) {
+        RunBusy(step, true);
+      } else {
+        step();
+      }
+      break;
+    case ClientRequestMonitorEnd:
+      run_.MonitorMode = false;
+      run_.LadderLive = false;
+      break;
+    case ClientRequestDriveCommand:
+    case ClientRequestParameterWrite:
+    case ClientRequestFrequencyWrite:
+      RunBusy(step, !run_.MonitorErrorPending);
+      break;
+    case ClientRequestOnlineParameterWrite:
+      RunBusy(step, run_.StationLinked && run_.OnlineEdit);
+      break;
+    default:
+      return;  // not a client request
+  }
+  RefreshCommands();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+void MyEditClient::StartTimerTick() {
+  if (timerTickFlag_) return;
+  if (!timers_->Start(TimerTick, kTimerTickMs)) {
+    QMessageBox::information(this, QStringLiteral("PC error"),
+                             QStringLiteral("PC System to SetTimer(0x2390) error"));
+  }
+  timerTickFlag_ = true;
+}
+
+void MyEditClient::StartSimulatorTimers() {
+  if (!timerSecondFlag_) timers_->Start(TimerSecond, kTimerSecondMs);
+  if (!timerMinuteFlag_) timers_->Start(TimerMinute, kTimerMinuteMs);
+  timerSecondFlag_ = timerMinuteFlag_ = true;
+}
+
+void MyEditClient::StopSimulatorTimers() {
+  timers_->Stop(TimerSecond);
+  timers_->Stop(TimerMinute);
+  timerSecondFlag_ = timerMinuteFlag_ = false;
+}
+
+bool MyEditClient::IsTimerRunning(int id) const {
+  switch (id) {
+    case TimerTick: return timerTickFlag_;
+    case TimerSecond: return timerSecondFlag_;
+    case TimerMinute: return timerMinuteFlag_;
+    default: return false;
+  }
+}
+
+void MyEditClient::OnTimer(int id) {
+  switch (id) {
+    case TimerTick:
+      if (run_.MonitorMode) {
+        // A poll never starts while another serial step or modal message is under way.
+        if (!run_.UiBusy) {
+          run_.UiBusy = true;
+          if (monitorPollStep_) monitorPollStep_();
+          SendDocumentNotification(NotifyTimerTick);
+          run_.UiBusy = false;
+        }
+      } else {
+        SendDocumentNotification(NotifyTimerTick);
+      }
+      RefreshCommands();
+      break;
+    case TimerSecond:
+      SendDocumentNotification(NotifySecondTick);
+      break;
+    case TimerMinute:
+      SendDocumentNotification(NotifyMinuteTick);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void MyEditClient::HandleKeyDown(int vk) {
+  KeyState keys{run_.CtrlDown, run_.LastKeyCode};
+  const KeyDownActions a = PlanKeyDown(vk, keys, run_.PreviewMode, project_.ProjectModified);
+  run_.CtrlDown = keys.CtrlDown;
+  run_.LastKeyCode = keys.LastKeyCode;
+  if (a.directCommand != 0) RunDirect(a.directCommand);
+  if (a.notifyKeyDown) SendDocumentNotification(NotifyKeyDown);
+  // The preview is the active child while it is up, so paging goes to the active window.
+  if (a.previewCode != 0)
+    platform::Send(platform::ActiveDocumentWindow(run_), ChannelPreview, a.previewCode);
+  if (a.help) {
+    RunDirect(CmHelp);
+    run_.CtrlDown = false;
+  }
+}
+
+void MyEditClient::HandleKeyUp(int vk) {
+  KeyState keys{run_.CtrlDown, run_.LastKeyCode};
+  ApplyKeyUp(vk, keys);
+  run_.CtrlDown = keys.CtrlDown;
+  run_.LastKeyCode = keys.LastKeyCode;
+  SendDocumentNotification(NotifyKeyUp);
+}
+
+void MyEditClient::keyPressEvent(QKeyEvent* event) {
+  const int vk = platform::VirtualKey(*event);
+  if (vk == 0) {
+    event->ignore();
+    return;
+  }
+  HandleKeyDown(vk);
+  event->accept();
+}
+
+void MyEditClient::keyReleaseEvent(QKeyEvent* event) {
+  const int vk = platform::VirtualKey(*event);
+  // Held keys repeat as presses only; a repeat's release is not a release.
+  if (vk == 0 || event->isAutoRepeat()) {
+    event->ignore();
+    return;
+  }
+  HandleKeyUp(vk);
+  event->accept();
+}
+
+void MyEditClient::resizeEvent(QResizeEvent* event) {
+  QMdiArea::resizeEvent(event);
+  SendDocumentNotification(NotifyRepaint);
+}
+
+void MyEditClient::focusInEvent(QFocusEvent* event) {
+  QMdiArea::focusInEvent(event);
+  SendDocumentNotification(NotifyRepaint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Close
+
+void MyEditClient::SetCloseHooks(std::function<bool()> doubleUseCheck, std::function<bool()> save) {
+  doubleUseCheck_ = std::move(doubleUseCheck);
+  saveForClose_ = std::move(save);
+}
+
+bool MyEditClient::CanClose() {
+  run_.UiBusy = true;
+  auto refuse = [this] {
+    run_.UiBusy = false;  // a refused close must not pause monitor polling
+    return false;
+  };
+  if (run_.DocumentOpen && project_.ProjectModified) {
+    platform::Beep();
+    const int answer = platform::Message(1002, 1003, platform::Icon::Question,
+                                         platform::Buttons::YesNoCancel, window());
+    if (answer == platform::AnswerYes) {
+      if (doubleUseCheck_ && !doubleUseCheck_()) return refuse();
+      // Closing after a save that did not write would lose the project.
+      if (!saveForClose_ || !saveForClose_()) return refuse();
+    } else if (answer != platform::AnswerNo) {
+      return refuse();
+    }
+  }
+  if (QMdiSubWindow* child = currentSubWindow()) child->close();
+  timers_->StopAll();
+  timerTickFlag_ = timerSecondFlag_ = timerMinuteFlag_ = false;
+  return true;
+}

@@ -1,0 +1,120 @@
+// The MDI client: the one command table (id → handler, id → enabler), shortcut keys, the three
+// client timers and the notification channels to the document, the preview and the client
+// itself. Handlers of other subsystems are installed into the table with SetHandler; a command
+// without a handler stays disabled.
+#pragma once
+
+#include "app/CommandEnabling.h"
+#include "project/ProjectData.h"
+#include "project/RunState.h"
+
+#include <QMdiArea>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiSubWindow;
+class MyFrame;
+namespace platform {
+class NumberedTimers;
+}
+
+class MyEditClient : public QMdiArea {
+  Q_OBJECT
+ public:
+  using Handler = std::function<void()>;
+
+  MyEditClient(fv::ProjectData& project, fv::RunState& run, QWidget* parent = nullptr);
+  ~MyEditClient() override;
+
+  fv::ProjectData& Project() { return project_; }
+  fv::RunState& Run() { return run_; }
+  void SetFrame(MyFrame* frame) { frame_ = frame; }
+
+  // Fixed texts and run-time defaults, once while the frame is created.
+  void SetupWindow();
+
+  // ---- command table
+  // Every id the table routes (all menu and toolbar commands and the two popups).
+  static std::vector<int> CommandTableIds();
+  bool HasHandler(int id) const;
+  // Installs (or, with an empty handler, removes) the handler of a command of the table.
+  void SetHandler(int id, Handler handler);
+  // Enabled and checked as the enablers say; a command without handler is disabled.
+  fv::app::CommandStatus Status(int id) const;
+  // From a menu item or a toolbar button: runs only when enabled. True when it ran.
+  bool Execute(int id);
+  // From a shortcut key: runs the handler without the enabling rules. True when it ran.
+  bool RunDirect(int id);
+  // Menu items and toolbar buttons carry their command id in QAction::data().
+  void RegisterAction(QAction* action);
+  // Re-asks every enabler and updates the registered actions.
+  void RefreshCommands();
+
+  // ---- notification channels
+  bool SendDocumentNotification(int code);  // to ActiveDocumentWindow, synchronous
+  bool SendPreviewNotification(int code);   // to PreviewWindow, synchronous
+  void PostClientRequest(int code);         // queued: runs after the current handler returns
+  // Steps of other subsystems run by client requests 4, 12, 13, 14, 15 and by the monitor tick.
+  void SetClientRequestStep(int code, Handler step);
+  void SetMonitorPollStep(Handler step) { monitorPollStep_ = std::move(step); }
+  // Closes the Find and Replace dialogs when one is open.
+  void CloseFindReplace();
+
+  // ---- the document window (created by the file commands, then reused)
+  void SetDocumentWindow(QMdiSubWindow* window) { documentWindow_ = window; }
+  QMdiSubWindow* DocumentWindow() const { return documentWindow_; }
+
+  // ---- timers
+  void StartTimerTick();
+  void StartSimulatorTimers();
+  void StopSimulatorTimers();
+  bool IsTimerRunning(int id) const;
+  void OnTimer(int id);
+
+  // ---- keys (virtual-key codes)
+  void HandleKeyDown(int vk);
+  void HandleKeyUp(int vk);
+
+  // ---- close check of the whole application
+  // The file commands install the double-use check and a save that reports whether it wrote.
+  void SetCloseHooks(std::function<bool()> doubleUseCheck, std::function<bool()> save);
+  bool CanClose();
+
+  // Texts loaded at set-up: link error messages 3001..3006 and 3010, and "Linking".
+  const std::array<std::string, 7>& LinkErrorTexts() const { return linkErrorTexts_; }
+  const std::string& LinkingText() const { return linkingText_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void InstallOwnHandlers();
+  void OnClientRequest(int code);
+  void RunBusy(const Handler& step, bool runIt);
+  void ToggleTool(bool open, int showCode, int hideCode);
+
+  fv::ProjectData& project_;
+  fv::RunState& run_;
+  MyFrame* frame_ = nullptr;
+  QMdiSubWindow* documentWindow_ = nullptr;
+  std::map<int, Handler> handlers_;  // every id of the table; empty handler = not available
+  std::vector<QAction*> actions_;
+  std::map<int, Handler> requestSteps_;
+  Handler monitorPollStep_;
+  std::function<bool()> doubleUseCheck_;
+  std::function<bool()> saveForClose_;
+  platform::NumberedTimers* timers_ = nullptr;
+  bool timerTickFlag_ = false;
+  bool timerSecondFlag_ = false;
+  bool timerMinuteFlag_ = false;
+  std::array<std::string, 7> linkErrorTexts_;
+  std::string linkingText_;
+};
