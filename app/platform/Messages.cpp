@@ -22,6 +22,7 @@ struct Hooks {
   std::deque<int> answers;
   std::deque<QString> fileNames;
   std::vector<testing::Shown> shown;
+  int beeps = 0;
 };
 
 Hooks& TheHooks() {
@@ -78,7 +79,10 @@ int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWid
 
 }  // namespace
 
-void Beep() { QApplication::beep(); }
+void Beep() {
+  ++TheHooks().beeps;
+  QApplication::beep();
+}
 
 int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent) {
   QString text = Text(textId);
@@ -128,12 +132,14 @@ QString TakeFileName(bool* had) {
 
 const std::vector<Shown>& ShownLog() { return TheHooks().shown; }
 void ClearShownLog() { TheHooks().shown.clear(); }
+int BeepCount() { return TheHooks().beeps; }
 
 void Reset() {
   Hooks& h = TheHooks();
   h.answers.clear();
   h.fileNames.clear();
   h.shown.clear();
+  h.beeps = 0;
 }
 
 }  // namespace testing

@@ -48,6 +48,8 @@ struct Shown {
 };
 const std::vector<Shown>& ShownLog();
 void ClearShownLog();
+// Warning beeps given since the last Reset.
+int BeepCount();
 // Drops queued answers and file names and clears the log: a clean start for each test.
 void Reset();
 }  // namespace testing

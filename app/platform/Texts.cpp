@@ -152,15 +152,15 @@ std::pair<bool, std::string> Bind() {
       reasons += lib.errorString();
     }
   }
-  if (!loaded)
-    return {false, "cannot load the resource library libfvtexts.so (looked in " +
-                       (own.isEmpty() ? std::string("the library path")
-                                      : QFileInfo(own).path().toStdString() +
-                                            " and the library path") +
-                       "): " + reasons.toStdString()};
+  if (!loaded) {
+    QString where = own.isEmpty() ? QStringLiteral("not found on the library path")
+                                  : QStringLiteral("not found in %1 nor on the library path")
+                                        .arg(QFileInfo(own).path());
+    return {false, (where + QStringLiteral(" (") + reasons + ')').toStdString()};
+  }
   QByteArray strings = ReadResource(QString::fromLatin1(kStringsPath));
   if (strings.isEmpty())
-    return {false, "the resource library libfvtexts.so holds no string table"};
+    return {false, "it holds no string table"};
   auto c = std::make_unique<Catalogue>();
   c->texts = ParseStrings(strings);
   for (int id : {1000, 2000}) {

@@ -13,8 +13,9 @@ namespace platform {
 
 // Loads libfvtexts.so by name, the program's own directory first, then the normal library
 // search path; loading it registers its resources under ":/fvtexts/". Call once, before any
-// window exists. On failure returns false and, when error is given, the reason.
-// Later calls return the first result without loading again.
+// window exists. On failure returns false and, when error is given, the reason, worded to follow
+// "cannot load the resource library libfvtexts.so: " (e.g. "not found in /opt/fv nor on the
+// library path (...)"). Later calls return the first result without loading again.
 bool BindTexts(std::string* error = nullptr);
 
 bool HasText(int id);

@@ -111,6 +111,8 @@ class TextsDialogs : public QObject {
   }
 
   void queuedAnswerSkipsTheWindow() {
+    platform::Beep();
+    QCOMPARE(platform::testing::BeepCount(), 1);
     platform::testing::QueueAnswer(platform::ButtonCancel);
     QCOMPARE(platform::RunMessageDialog(53, nullptr), int(platform::ButtonCancel));
     platform::testing::QueueAnswer(platform::ButtonOk);

@@ -5,8 +5,11 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include "app/CommandIds.h"
 #include "app/platform/Texts.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -173,6 +176,26 @@ class TextsIds : public QObject {
         "x.cpp:6: Menu(3000) names missing id 3000",
         "x.cpp:7: Bitmap(\"NOPE\") names a missing bitmap",
     }));
+  }
+
+  // Menu 1000's ids are the client's commands: each item and numbered popup is routed, and
+  // every routed command other than the recent files and the ladder tools has its item.
+  void mainMenuIdsAreTheCommandIds() {
+    std::vector<int> menuIds;
+    std::function<void(const std::vector<platform::MenuItem>&)> collect =
+        [&](const std::vector<platform::MenuItem>& items) {
+          for (const auto& item : items) {
+            if (!item.separator && item.id != 0) menuIds.push_back(item.id);
+            collect(item.children);
+          }
+        };
+    collect(platform::Menu(1000));
+    std::vector<int> routed;
+    for (int id : fv::app::kAllCommands)
+      if (!fv::app::IsRecentFileCommand(id) && !fv::app::IsToolCommand(id)) routed.push_back(id);
+    std::sort(menuIds.begin(), menuIds.end());
+    std::sort(routed.begin(), routed.end());
+    QCOMPARE(menuIds, routed);
   }
 
   void everyIdTheProgramAsksForExists() {

@@ -230,7 +230,7 @@ class TextsTable : public QObject {
       QVERIFY2(probe.exitCode() == 0, qPrintable(out));
     } else {
       QVERIFY(probe.exitCode() != 0);
-      QVERIFY2(out.contains("cannot load the resource library libfvtexts.so"), qPrintable(out));
+      QVERIFY2(out.contains("not found in " + dir.path() + " nor on the library path"), qPrintable(out));
     }
   }
 
