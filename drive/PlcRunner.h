@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace fv::drive {
 
@@ -11,12 +12,20 @@ class PlcRunner {
 public:
   PlcRunner();
   ~PlcRunner();
-  // One 400 ms scan over the station's register array (indexed by register address).
+  // One 400 ms scan over the station's register array (indexed by register address, at least
+  // 1024 entries); `enabled` when the run state is 1 and 1-00 is 3.
   void Scan(bool enabled, uint16_t* regs);
   // Relays R1, R2 (bits 0, 1) driven by Q1, Q2 while the ladder runs.
   uint16_t RelayOutputs() const { return relays_; }
 
 private:
+  struct Engine;
+  std::unique_ptr<Engine> engine_;
+  bool running_ = false;
+  std::vector<uint16_t> loadedLadder_;  // the ladder registers the presets were loaded from
+  uint16_t inputForce_ = 0;
+  uint16_t published765_ = 0;
+  uint16_t published768_ = 0;
   uint16_t relays_ = 0;
 };
 

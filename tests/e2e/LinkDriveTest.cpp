@@ -7,6 +7,7 @@
 #include "DriveProcess.h"
 #include "link/CommPg.h"
 #include "link/RegisterMap.h"
+#include "link/TransferEncoding.h"
 #include "link/VersionText.h"
 #include "project/ParameterTable.h"
 
@@ -131,6 +132,41 @@ TEST_F(LinkDrive, DriveModelRunsUpAndReportsFault)
   comm_.SetStation(2);
   ASSERT_EQ(comm_.ReadDriveStatus(), LinkResult::Ok);
   EXPECT_EQ(Value(1) & 0xFF, 7);
+}
+
+TEST_F(LinkDrive, BuiltInPlcRunsTheWrittenLadder)
+{
+  Start({"--stations", "1"});
+  LadderProgram program;
+  uint8_t* line = program.Line(0);
+  line[kContactOffsets[0]] = 'I';
+  line[kContactOffsets[0] + 1] = '1';
+  for (int c : {1, 2}) line[kContactOffsets[c]] = line[kContactOffsets[c] + 1] = '-';  // wires to the coil
+  line[kCoilTypeOffset] = 0x03;
+  line[kCoilKindOffset] = 'Q';
+  line[kCoilNumberOffset] = '1';
+  program.RebuildJunctions();
+  for (const auto& block : link::EncodeProgram(program, 6000)) {
+    const auto written = std::span<const uint16_t>(block.values);
+    ASSERT_EQ(comm_.WriteRegisters(block.first, written), LinkResult::Ok) << block.first;
+  }
+  ASSERT_EQ(comm_.RunLadder(), LinkResult::Ok);
+  auto outputs = [&] {
+    EXPECT_EQ(comm_.ReadIoImage(), LinkResult::Ok);
+    return Value(reg::ImageOutputs - reg::IoImage);
+  };
+  // 1-00 is not 3 yet: the ladder does not scan.
+  ASSERT_EQ(comm_.WriteForce(0, 0x0100), LinkResult::Ok);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  EXPECT_EQ(outputs(), 0);
+  ASSERT_EQ(comm_.WriteParameter(100, 3), LinkResult::Ok);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  EXPECT_EQ(outputs(), 0x0100);
+  ASSERT_EQ(comm_.ReadDriveStatus(), LinkResult::Ok);
+  EXPECT_EQ(Value(2) & (1 << 10), 1 << 10);  // relay R1 follows Q1
+  ASSERT_EQ(comm_.WriteForce(0, 0), LinkResult::Ok);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  EXPECT_EQ(outputs(), 0);
 }
 
 struct FaultCase {
