@@ -16,12 +16,6 @@ void ClearLineComment(LineComment& c) { c = LineComment{}; }
 
 }  // namespace
 
-OutputType OutputTypeOfByte(uint8_t b) {
-  for (int t = 1; t <= 4; ++t)
-    if (kOutputTypeBytes[t] == b) return static_cast<OutputType>(t);
-  return OutputType::None;
-}
-
 uint8_t ByteOfOutputType(OutputType t) {
   const int i = static_cast<int>(t);
   return (i >= 1 && i <= 4) ? kOutputTypeBytes[i] : ' ';

@@ -50,7 +50,11 @@ inline constexpr uint8_t kVerticalLinkFlag = 3;
 // Coil output types as chosen in the coil dialog and their stored bytes.
 enum class OutputType : int { None = 0, Normal = 1, Set = 2, Reset = 3, Pulse = 4 };
 inline constexpr uint8_t kOutputTypeBytes[5] = {' ', 0x03, 0xEF, 0xF5, 0x50};
-OutputType OutputTypeOfByte(uint8_t b);
+constexpr OutputType OutputTypeOfByte(uint8_t b) {
+  for (int t = 1; t <= 4; ++t)
+    if (kOutputTypeBytes[t] == b) return static_cast<OutputType>(t);
+  return OutputType::None;
+}
 uint8_t ByteOfOutputType(OutputType t);
 
 struct FunctionBlockEntry {

@@ -9,28 +9,36 @@ namespace fv {
 
 namespace {
 
-// How a contact cell's first byte is evaluated, derived once from the element-kind table.
+// How a contact cell's first byte is evaluated, derived once from the element-kind table. The
+// element forms are evaluated without branches: ((state ^ inverted) | wire) & active.
 enum class ContactClass : uint8_t { Open, Wire, Normal, Inverted, ControlNormal, ControlInverted, Rising, Falling };
 
 struct ContactDecode {
   ContactClass cls = ContactClass::Open;
   uint8_t row = 0;
+  uint8_t inverted = 0;
+  uint8_t wire = 0;
+  uint8_t active = 0;   // evaluated by the branch-free form
+  uint8_t control = 0;  // reads a ControlWord
+  uint8_t edge = 0;
 };
 
 constexpr std::array<ContactDecode, 256> MakeContactTable() {
   std::array<ContactDecode, 256> t{};
-  t['-'] = {ContactClass::Wire, 0};
+  t['-'] = {ContactClass::Wire, 0, 0, 1, 1, 0, 0};
   for (const auto& info : kElementKinds) {
     const auto row = static_cast<uint8_t>(info.kind);
+    const auto up = static_cast<uint8_t>(info.upper);
+    const auto low = static_cast<uint8_t>(info.lower);
     if (info.kind == ElementKind::D) {
-      t[static_cast<uint8_t>(info.upper)] = {ContactClass::Rising, row};
-      t[static_cast<uint8_t>(info.lower)] = {ContactClass::Falling, row};
+      t[up] = {ContactClass::Rising, row, 0, 0, 0, 0, 1};
+      t[low] = {ContactClass::Falling, row, 0, 0, 0, 0, 1};
     } else if (info.coilRole == CoilRole::ControlBlock) {
-      t[static_cast<uint8_t>(info.upper)] = {ContactClass::ControlNormal, row};
-      t[static_cast<uint8_t>(info.lower)] = {ContactClass::ControlInverted, row};
+      t[up] = {ContactClass::ControlNormal, row, 0, 0, 1, 1, 0};
+      t[low] = {ContactClass::ControlInverted, row, 1, 0, 1, 1, 0};
     } else if (info.asContact) {
-      t[static_cast<uint8_t>(info.upper)] = {ContactClass::Normal, row};
-      t[static_cast<uint8_t>(info.lower)] = {ContactClass::Inverted, row};
+      t[up] = {ContactClass::Normal, row, 0, 0, 1, 0, 0};
+      t[low] = {ContactClass::Inverted, row, 1, 0, 1, 0, 0};
     }
   }
   return t;
@@ -95,14 +103,10 @@ void LadderSimulator::EvaluateLadder(const LadderProgram& program, bool coilStag
       const int pos = line * kCellsPerLine + contactOffset;
       const int in = static_cast<int>((powerIn >> line) & 1);
       const ContactDecode d = kContactTable[cells[pos]];
-      int r = 0;
-      switch (d.cls) {
-        case ContactClass::Open: break;
-        case ContactClass::Wire: r = in; break;
-        case ContactClass::Normal: r = in & (image.rows[d.row][kNumberTable[cells[pos + 1]]] == 1); break;
-        case ContactClass::Inverted: r = in & (image.rows[d.row][kNumberTable[cells[pos + 1]]] == 0); break;
-        case ContactClass::ControlNormal: r = in & (image.F[kNumberTable[cells[pos + 1]]] == 1); break;
-        case ContactClass::ControlInverted: r = in & (image.F[kNumberTable[cells[pos + 1]]] == 0); break;
+      const uint8_t n = kNumberTable[cells[pos + 1]];
+      const int state = d.control ? image.F[n] == 1 : image.rows[d.row][n] == 1;
+      int r = in & (((state ^ d.inverted) | d.wire) & d.active);
+      if (d.edge) switch (d.cls) {
         case ContactClass::Rising:
           if (k == 0) break;  // an edge needs something to its left
           if (in) {
@@ -131,6 +135,7 @@ void LadderSimulator::EvaluateLadder(const LadderProgram& program, bool coilStag
           }
           r = fallingOutputInverted[pos] == 0 ? 1 : 0;
           break;
+        default: break;
       }
       results |= static_cast<uint64_t>(r) << line;
       const uint8_t code = cells[line * kCellsPerLine + linkOffset];
