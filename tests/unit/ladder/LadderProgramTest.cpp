@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ladder/LadderCommands.h"
 #include "ladder/LadderProgram.h"
 #include "tests/unit/ladder/ProgramBuilder.h"
 
@@ -365,6 +366,22 @@ TEST(Bcd, PairsRoundTrip) {
   EXPECT_EQ(BcdPairToInt(hi, lo), 1234);
   IntToBcdPair(65000, hi, lo);  // lowest four digits only
   EXPECT_EQ(BcdPairToInt(hi, lo), 5000);
+}
+
+TEST(LadderCommands, ChangesMarkTheProjectRefusalsDoNot) {
+  ProjectData project;
+  EXPECT_FALSE(DeleteCommentLine(project, 0));
+  EXPECT_FALSE(project.ProjectModified);
+  Coil(project.Ladder, 39, "Q1");
+  EXPECT_FALSE(InsertProgramLine(project, 0));
+  EXPECT_FALSE(project.ProjectModified);
+  EXPECT_TRUE(InsertCommentLine(project, 0));
+  EXPECT_TRUE(project.ProjectModified);
+  project.ProjectModified = false;
+  ClearProgram(project);
+  EXPECT_TRUE(project.ProjectModified);
+  EXPECT_EQ(project.Ladder.CommentLineCount, 0);
+  EXPECT_EQ(project.Ladder.Line(0)[2], junction::None);  // rebuilt
 }
 
 }  // namespace
