@@ -104,7 +104,7 @@ std::optional<int> Number(const QString& arg, const std::map<QString, int>& cons
 
 // "file:line: Function(arg) names missing text 1234" for every unknown id in `text`.
 QStringList MissingIds(const QString& file, const QString& text,
-                       const std::map<QString, int>& constants) {
+                       const std::map<QString, int>& constants, int* checked = nullptr) {
   static const QRegularExpression call(
       QStringLiteral("(?<![\\w.>])(?:platform::)?(Text|TextBytes|HasText|Message|MessageText|"
                      "LoadDialog|RunMessageDialog|HasDialog|Menu|Bitmap)\\s*\\("));
@@ -130,6 +130,7 @@ QStringList MissingIds(const QString& file, const QString& text,
       }
       std::optional<int> id = Number(args[index], constants);
       if (!id) continue;
+      if (checked) ++*checked;
       bool ok = kind == Kind::Dialog    ? platform::HasDialog(*id)
                 : kind == Kind::Menu    ? !platform::Menu(*id).empty()
                 : kind == Kind::Caption ? (*id == 0 || platform::HasText(*id))
@@ -219,7 +220,9 @@ class TextsIds : public QObject {
     }
     std::map<QString, int> constants = Constants(idHeaders);
     QStringList missing;
-    for (const auto& [file, text] : texts) missing << MissingIds(file, text, constants);
+    int checked = 0;
+    for (const auto& [file, text] : texts) missing << MissingIds(file, text, constants, &checked);
+    qInfo("%d ids checked in %d files", checked, int(texts.size()));
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
   }
 };
