@@ -60,7 +60,8 @@ struct Bench {
   RunState rs;
   LadderSimulator sim;
   uint32_t step = 0;
-  Bench() { sim.Start(rs, program); }
+  bool started = false;
+  Bench() { started = sim.Start(rs, program).empty(); }
   // Inputs change from scan to scan so edges, timers and counters keep moving.
   void Stir() {
     ++step;
@@ -72,6 +73,7 @@ struct Bench {
 
 void BM_SimulationScan(benchmark::State& state) {
   Bench b;
+  if (!b.started) return state.SkipWithError("program breaks the double-use rule");
   for (auto _ : state) {
     b.Stir();
     b.sim.SimulationScan(b.program);
@@ -82,6 +84,7 @@ BENCHMARK(BM_SimulationScan)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_EvaluateLadder(benchmark::State& state) {
   Bench b;
+  if (!b.started) return state.SkipWithError("program breaks the double-use rule");
   for (auto _ : state) {
     b.Stir();
     b.sim.EvaluateLadder(b.program, true);

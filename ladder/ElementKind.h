@@ -21,7 +21,7 @@ struct ElementKindInfo {
   bool asContact;
   bool asCoil;
   CoilRole coilRole;
-  const char* roleName;  // as the dialogs name it
+  const char* roleName;  // as the dialogs name it; empty for the edge contact, which has no entry
   int symbolBase;        // index of number 1 in the SymbolTable; -1 when the kind has no symbols
 };
 
@@ -34,7 +34,7 @@ inline constexpr ElementKindInfo kElementKinds[kElementKindCount] = {
     {ElementKind::G, 'G', 'g', 4, true, true, CoilRole::AnalogCompare, "G (Analog Contact)", 36},
     {ElementKind::H, 'H', 'h', 4, true, true, CoilRole::EncoderCompare, "H (Encoder Contact)", 40},
     {ElementKind::F, 'F', 'f', 8, true, true, CoilRole::ControlBlock, "F (Control Contact)", 44},
-    {ElementKind::D, 'D', 'd', 0, true, false, CoilRole::None, "D (Differential Contact)", -1},
+    {ElementKind::D, 'D', 'd', 0, true, false, CoilRole::None, "", -1},
 };
 
 constexpr const ElementKindInfo& InfoOf(ElementKind k) { return kElementKinds[static_cast<int>(k)]; }
