@@ -99,14 +99,19 @@ class TextsDialogs : public QObject {
     QCOMPARE(platform::RunMessageDialog(999, nullptr), 0);
   }
 
-  void screenshotOfExceptionDialog() {
-    std::unique_ptr<QWidget> dialog(platform::LoadDialog(60, nullptr));
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QByteArray dir = qgetenv("FV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-      QDir().mkpath(QString::fromLocal8Bit(dir));
-      QVERIFY(dialog->grab().save(QString::fromLocal8Bit(dir) + "/texts_dialog_060.png"));
+  // Every message dialog shows with its controls laid out; the pictures are kept for review.
+  void screenshotsOfMessageDialogs() {
+    const QString dir = QString::fromLocal8Bit(qgetenv("FV_SCREENSHOT_DIR"));
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    for (int id : {1, 4, 5, 6, 9, 11, 12, 26, 53, 54, 55, 57, 58, 59, 60, 61}) {
+      std::unique_ptr<QWidget> dialog(platform::LoadDialog(id, nullptr));
+      dialog->show();
+      QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+      auto* label = platform::Control<QLabel>(dialog.get(), 101);
+      QVERIFY(dialog->rect().contains(label->geometry()));
+      QVERIFY(label->width() >= label->sizeHint().width());
+      if (!dir.isEmpty())
+        QVERIFY(dialog->grab().save(dir + QStringLiteral("/texts_dialog_%1.png").arg(id, 3, 10, QLatin1Char('0'))));
     }
   }
 
