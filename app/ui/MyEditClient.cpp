@@ -101,9 +101,9 @@ bool MyEditClient::RunDirect(int id) {
   return true;
 }
 
-void MyEditClient::RegisterAction(QAction* action) {
+void MyEditClient::RegisterAction(QAction* action, bool showsCheckMark) {
   const int id = action->data().toInt();
-  if (IsCheckableCommand(id)) action->setCheckable(true);
+  if (showsCheckMark && IsCheckableCommand(id)) action->setCheckable(true);
   actions_.push_back(action);
   connect(action, &QObject::destroyed, this, [this, action] {
     std::erase(actions_, action);
@@ -117,7 +117,7 @@ void MyEditClient::RefreshCommands() {
   for (QAction* action : actions_) {
     const CommandStatus st = Status(action->data().toInt());
     action->setEnabled(st.enabled);
-    if (st.checked) action->setChecked(*st.checked);
+    if (st.checked && action->isCheckable()) action->setChecked(*st.checked);
   }
 }
 

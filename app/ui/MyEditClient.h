@@ -50,8 +50,9 @@ class MyEditClient : public QMdiArea {
   bool Execute(int id);
   // From a shortcut key: runs the handler without the enabling rules. True when it ran.
   bool RunDirect(int id);
-  // Menu items and toolbar buttons carry their command id in QAction::data().
-  void RegisterAction(QAction* action);
+  // Menu items and toolbar buttons carry their command id in QAction::data(); only menu items
+  // show check marks, toolbar buttons are plain command buttons.
+  void RegisterAction(QAction* action, bool showsCheckMark);
   // Re-asks every enabler and updates the registered actions.
   void RefreshCommands();
 

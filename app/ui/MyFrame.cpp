@@ -112,14 +112,14 @@ void MyFrame::BuildMenuBar() {
             if (item.id != 0) {
               sub->menuAction()->setData(item.id);
               menuActions_[item.id] = sub->menuAction();
-              client_->RegisterAction(sub->menuAction());
+              client_->RegisterAction(sub->menuAction(), true);
             }
             fill(sub, item.children);
           } else {
             QAction* action = menu->addAction(item.text);
             action->setData(item.id);
             menuActions_[item.id] = action;
-            client_->RegisterAction(action);
+            client_->RegisterAction(action, true);
           }
         }
       };
@@ -183,7 +183,7 @@ void MyFrame::BuildMainToolbar() {
     action->setToolTip(menuItem ? HintOf(menuItem->text()) : QString());
     action->setEnabled(false);
     toolbarActions_[b.command] = action;
-    client_->RegisterAction(action);
+    client_->RegisterAction(action, false);
   }
   addToolBar(Qt::TopToolBarArea, mainToolbar_);
 }
@@ -213,7 +213,7 @@ void MyFrame::CreateLadderToolbar() {
     button->setAutoRaise(true);
     ladderToolbar_->addWidget(button);
     toolbarActions_[b.command] = action;
-    client_->RegisterAction(action);
+    client_->RegisterAction(action, false);
   }
   addToolBar(Qt::BottomToolBarArea, ladderToolbar_);
 }
@@ -288,7 +288,7 @@ void MyFrame::LoadRecentFileItems() {
     item->setData(id);
     file->insertAction(exit, item);
     menuActions_[id] = item;
-    client_->RegisterAction(item);
+    client_->RegisterAction(item, true);
     lastRecentId_ = id;
   }
   if (lastRecentId_ != CmExit) {
