@@ -47,6 +47,21 @@ TEST_F(LinkDrive, LinksListedStationsOnly)
   EXPECT_EQ(CommPg::WithRetry([&] { return comm_.LoopbackTest(); }, link::kLoopbackAttempts), LinkResult::TimeOut);
 }
 
+TEST_F(LinkDrive, ServesTcpClientsToo)
+{
+  const std::string port = std::to_string(20000 + getpid() % 20000);
+  drive_ = std::make_unique<DriveProcess>(std::vector<std::string>{"--stations", "2", "--tcp", port});
+  ASSERT_TRUE(drive_->Started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  link::LineSettings settings;
+  settings.port = 2;  // any port number can stand for the gateway
+  const auto table = link::PortTable(link::PortTable::SplitList("/dev/null,tcp://127.0.0.1:" + port));
+  ASSERT_EQ(comm_.OpenPort(settings, table), link::OpenResult::Ok);
+  comm_.SetStation(2);
+  ASSERT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(Value(), 230);
+}
+
 TEST_F(LinkDrive, IdentityOfEachStation)
 {
   Start({"--stations", "1", "--station", "7:201:1234:55"});

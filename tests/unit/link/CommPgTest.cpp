@@ -257,6 +257,9 @@ TEST(CommPg, NotLinkedSendsNothing)
   CommPg comm;
   EXPECT_EQ(comm.ReadVersion(), LinkResult::NotLinked);
   EXPECT_EQ(comm.OpenPort({}, PortTable({"/nonexistent/tty"})), OpenResult::OpenFailed);
+  LineSettings port5;
+  port5.port = 5;  // nothing stands behind port 5
+  EXPECT_EQ(comm.OpenPort(port5, PortTable({"/dev/null"})), OpenResult::OpenFailed);
   LineSettings bad;
   bad.baud = 1200;
   auto [mine, theirs] = MakeLinePair();
