@@ -6,6 +6,7 @@
 #include "drive/PlcRunner.h"
 #include "link/Frame.h"
 #include "link/RegisterMap.h"
+#include "project/ModelCatalogue.h"
 #include "project/ParameterTable.h"
 
 namespace fv::drive {
@@ -35,11 +36,12 @@ int32_t AsSigned(uint16_t v, int32_t min) { return min < 0 ? static_cast<int16_t
 
 DriveStation::DriveStation(const StationConfig& config) : config_(config), plc_(std::make_unique<PlcRunner>())
 {
+  if (config_.model == 0) config_.model = ModelCodeOfIndex(0);
   for (const ParameterSpec& spec : ParameterSpecs()) {
-    const int32_t v = ComputeDefault(spec, config.model, config.base50Hz).Value;
+    const int32_t v = ComputeDefault(spec, config_.model, config_.base50Hz).Value;
     regs_[fv::link::ParameterRegister(spec.Code())] = static_cast<uint16_t>(v);
   }
-  regs_[reg::HorsepowerCode] = static_cast<uint16_t>(config.model);
+  regs_[reg::HorsepowerCode] = static_cast<uint16_t>(config_.model);
   regs_[reg::Version] = static_cast<uint16_t>(config.version);
   regs_[reg::Password] = static_cast<uint16_t>(config.password);
   UpdateStatus();

@@ -12,7 +12,7 @@ namespace fv::drive {
 
 struct StationConfig {
   int address = 1;
-  int model = 1205;    // horsepower code
+  int model = 0;       // horsepower code; 0 takes the first model of the catalogue
   int version = 230;   // shown as 2.30
   int password = 0;
   bool base50Hz = false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -20,6 +21,7 @@
 
 #include "drive/DriveServer.h"
 #include "link/StationList.h"
+#include "project/ModelCatalogue.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ using namespace fv::drive;
 const char* kUsage =
     "usage: fvdrive [options]\n"
     "  --stations LIST        stations to simulate, e.g. 1-3 or 1,5,7 (default 1)\n"
-    "  --model CODE           horsepower code of the stations (default 1205)\n"
+    "  --model CODE           horsepower code of the stations (default: the first model)\n"
     "  --version N            software version number, 230 shows as 2.30 (default 230)\n"
     "  --password N           drive password, 0 for none (default 0)\n"
     "  --base 50|60           frequency basis of the defaults (default 60)\n"
@@ -132,8 +134,9 @@ bool ParseOptions(int argc, char** argv, Options& o)
     c.address = n;
     o.stations.push_back(c);
   }
+  if (base.model != 0 && !fv::IsKnownModel(base.model)) return false;
   for (StationConfig c : explicitStations) {
-    if (c.address < 1 || c.address > 254) return false;
+    if (c.address < 1 || c.address > 254 || !fv::IsKnownModel(c.model)) return false;
     c.base50Hz = base.base50Hz;
     o.stations.push_back(c);
   }
@@ -197,6 +200,8 @@ int main(int argc, char** argv)
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
+  // Replies are timed to the character; the default 50 us timer slack would blur that.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
   sigset_t mask;
   sigemptyset(&mask);
