@@ -58,6 +58,27 @@ constexpr std::array<uint8_t, 256> MakeNumberTable() {
 
 constexpr std::array<uint8_t, 256> kNumberTable = MakeNumberTable();
 
+// Coil number character to its number; kNoNumber for anything else.
+constexpr uint8_t kNoNumber = 0xFF;
+constexpr std::array<uint8_t, 256> MakeCoilNumberTable() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const int n = NumberOfChar(static_cast<uint8_t>(c));
+    t[static_cast<size_t>(c)] = n < 0 ? kNoNumber : static_cast<uint8_t>(n);
+  }
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> kCoilNumberTable = MakeCoilNumberTable();
+
+constexpr std::array<OutputType, 256> MakeOutputTypeTable() {
+  std::array<OutputType, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = OutputTypeOfByte(static_cast<uint8_t>(b));
+  return t;
+}
+
+constexpr std::array<OutputType, 256> kOutputTypeTable = MakeOutputTypeTable();
+
 // Coil letter to its kind; only upper-case letters of coil kinds name a coil.
 struct CoilDecode {
   CoilRole role = CoilRole::None;
@@ -153,11 +174,11 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
     const uint8_t* c = program.Line(line);
     const CoilDecode coil = kCoilTable[c[kCoilKindOffset]];
     if (coil.role == CoilRole::None) continue;
-    const int n = NumberOfChar(c[kCoilNumberOffset]);
-    if (n < 0) continue;
+    const int n = kCoilNumberTable[c[kCoilNumberOffset]];
+    if (n == kNoNumber) continue;
     const auto un = static_cast<size_t>(n);
     const bool powered = (coilPower >> line) & 1;
-    const OutputType type = OutputTypeOfByte(c[kCoilTypeOffset]);
+    const OutputType type = kOutputTypeTable[c[kCoilTypeOffset]];
     switch (coil.role) {
       case CoilRole::Bit: {
         uint8_t& state = image.Bit(coil.kind, n);
