@@ -311,6 +311,7 @@ void MyEditClient::HandleKeyDown(int vk) {
     RunDirect(CmHelp);
     run_.CtrlDown = false;
   }
+  RefreshCommands();  // the document's key handling may have changed the state
 }
 
 void MyEditClient::HandleKeyUp(int vk) {
@@ -319,6 +320,7 @@ void MyEditClient::HandleKeyUp(int vk) {
   run_.CtrlDown = keys.CtrlDown;
   run_.LastKeyCode = keys.LastKeyCode;
   SendDocumentNotification(NotifyKeyUp);
+  RefreshCommands();
 }
 
 void MyEditClient::keyPressEvent(QKeyEvent* event) {

@@ -339,8 +339,8 @@ bool MyFrame::LadderToolbarVisible() const { return ladderToolbar_ && !ladderToo
 
 void MyFrame::ShowLadderToolbar() {
   if (ladderToolbar_ && ladderToolbar_->isHidden()) {
-    if (toolBarArea(ladderToolbar_) == Qt::NoToolBarArea)
-      addToolBar(Qt::BottomToolBarArea, ladderToolbar_);
+    // Showing docks the bar at the bottom edge again, wherever it floated before.
+    addToolBar(Qt::BottomToolBarArea, ladderToolbar_);
     ladderToolbar_->show();
   }
 }

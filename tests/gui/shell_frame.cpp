@@ -34,6 +34,15 @@ class ShellFrameTest : public QObject {
     QVERIFY2(platform::BindTexts(&error), error.c_str());
   }
 
+  void everyTextTheShellAsksForExists() {
+    for (int id : {1001, 1002, 1003, 1025, 1032, 1039, 1045, 1048, 3001, 3002, 3003, 3004, 3005,
+                   3006, 3010})
+      QVERIFY2(platform::HasText(id), qPrintable(QString::number(id)));
+    QVERIFY(!platform::Menu(1000).empty());
+    QCOMPARE(QString::fromLatin1(platform::TextBytes(1032, 20).c_str()),
+             QStringLiteral("Ladder Tools"));
+  }
+
   void frameShowsCaptionMenusToolbarsAndStatus() {
     QTemporaryDir start;
     WriteFile(start.filePath("lastfile.cpu"), "line1.plc\npump.qpr\n\n\n");
