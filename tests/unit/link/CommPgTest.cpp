@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -274,6 +275,16 @@ TEST(PortTable, SplitsListKeepingTcpAddresses)
   EXPECT_EQ(t.DevicePath(2), "/b");
   EXPECT_EQ(t.DevicePath(3), "");
   EXPECT_EQ(t.DevicePath(9), "");
+}
+
+TEST(PortTable, EnvironmentOverridesDiscovery)
+{
+  setenv("FV_PORTS", "/tmp/fvdrive.pty:tcp://localhost:4001", 1);
+  const PortTable t = PortTable::Discover();
+  unsetenv("FV_PORTS");
+  EXPECT_EQ(t.DevicePath(1), "/tmp/fvdrive.pty");
+  EXPECT_EQ(t.DevicePath(2), "tcp://localhost:4001");
+  EXPECT_EQ(t.DevicePath(3), "");
 }
 
 }  // namespace
