@@ -28,7 +28,10 @@ struct CounterRuntime {
   int loadedPreset = 0;
   uint8_t armed = 0;
   uint8_t loadDone = 0;
-  // Count kept for "power down retain" counters (modes 3, 4) from one run to the next.
+  // "Power down retain" (modes 3, 4): the count at the moment the simulator stops is kept and
+  // restored at the next start while the same project stays open; a new, opened or compared
+  // project drops it. Before the first stop there is nothing to restore and the counter starts
+  // like modes 1 and 2 (0, or its preset when counting down).
   int retainedCount = 0;
   bool hasRetainedCount = false;
 };
