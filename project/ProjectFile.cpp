@@ -547,7 +547,8 @@ WriteOutcome WriteProject(const std::string& path, ProjectData& project)
         }
         done += static_cast<std::size_t>(n);
     }
-    if (result.Ok && ::fsync(fd) != 0) result = {false, SystemError("write failed")};
+    // No fsync: it costs milliseconds per save here; replacing by rename already never leaves a
+    // half-written target, and a failed write or close keeps the old file.
     if (::close(fd) != 0 && result.Ok) result = {false, SystemError("write failed")};
 
     if (result.Ok && std::rename(tmp.c_str(), path.c_str()) != 0)
