@@ -251,6 +251,10 @@ class ShellCommandsTest : public QObject {
     QVERIFY(client_->SendPreviewNotification(PreviewRecalc));
     QCOMPARE(preview.got, (std::vector<std::pair<int, int>>{{ChannelPreview, PreviewRecalc}}));
     platform::SetPreviewWindow(run(), nullptr);
+    Recorder progress;
+    QVERIFY(platform::SendProgressStep(&progress));
+    QCOMPARE(progress.got, (std::vector<std::pair<int, int>>{{ChannelProgress, ProgressStep}}));
+    QVERIFY(!platform::SendProgressStep(nullptr));
   }
 
   void clientRequestRunsAfterTheSendingHandler() {
