@@ -2,6 +2,8 @@
 // string table and menus are parsed once at binding and stay read-only for the whole run.
 #include "app/platform/Texts.h"
 
+#include "app/TextTable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -27,64 +30,16 @@ QString DialogPath(int id) {
   return QStringLiteral(":/fvtexts/dialogs/dialog_%1.ui").arg(id, 3, 10, QLatin1Char('0'));
 }
 
-// Reads `"..."` starting at text[pos] (the opening quote); \n \t \\ \" are the escapes.
-// Returns nothing when the quotes do not close.
-std::optional<std::string> ReadQuoted(const std::string& text, size_t pos) {
-  if (pos >= text.size() || text[pos] != '"') return std::nullopt;
-  std::string out;
-  for (size_t i = pos + 1; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') return out;
-    if (c == '\\' && i + 1 < text.size()) {
-      char e = text[++i];
-      out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-    } else {
-      out += c;
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> Lines(const QByteArray& data) {
-  std::vector<std::string> lines;
-  std::string all(data.constData(), size_t(data.size()));
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    std::string line = all.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool Skippable(const std::string& line) {
-  size_t p = line.find_first_not_of(" \t");
-  return p == std::string::npos || line[p] == '#';
-}
-
-// Lines "<id>\t\"<text>\"".
-std::map<int, std::string> ParseStrings(const QByteArray& data) {
-  std::map<int, std::string> table;
-  for (const std::string& line : Lines(data)) {
-    if (Skippable(line)) continue;
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    int id = std::atoi(line.substr(0, tab).c_str());
-    auto text = ReadQuoted(line, tab + 1);
-    if (id > 0 && text) table[id] = *text;
-  }
-  return table;
+std::string_view ByteView(const QByteArray& data) {
+  return std::string_view(data.constData(), size_t(data.size()));
 }
 
 // Lines "POPUP <id> \"text\"", "ITEM <id> \"text\"", "SEPARATOR", nested by two blanks.
 std::vector<MenuItem> ParseMenu(const QByteArray& data) {
   std::vector<MenuItem> top;
   std::vector<std::vector<MenuItem>*> stack{&top};  // stack[d] receives items of depth d
-  for (const std::string& line : Lines(data)) {
-    if (Skippable(line)) continue;
+  for (const std::string& line : fv::SplitSourceLines(ByteView(data))) {
+    if (fv::IsSkippableSourceLine(line)) continue;
     size_t indent = line.find_first_not_of(' ');
     size_t depth = indent / 2;
     if (depth >= stack.size()) continue;  // deeper than any open popup: malformed
@@ -102,7 +57,7 @@ std::vector<MenuItem> ParseMenu(const QByteArray& data) {
     size_t quote = rest.find('"', idStart);
     if (quote == std::string::npos) continue;
     item.id = std::atoi(rest.substr(idStart, quote - idStart).c_str());
-    auto text = ReadQuoted(rest, quote);
+    auto text = fv::ReadQuotedText(rest, quote);
     if (!text) continue;
     item.text = QString::fromLatin1(text->data(), qsizetype(text->size()));
     stack[depth]->push_back(std::move(item));
@@ -112,7 +67,7 @@ std::vector<MenuItem> ParseMenu(const QByteArray& data) {
 }
 
 struct Catalogue {
-  std::map<int, std::string> texts;
+  fv::TextTable texts;
   std::map<int, std::vector<MenuItem>> menus;
 };
 
@@ -162,7 +117,7 @@ std::pair<bool, std::string> Bind() {
   if (strings.isEmpty())
     return {false, "it holds no string table"};
   auto c = std::make_unique<Catalogue>();
-  c->texts = ParseStrings(strings);
+  c->texts = fv::TextTable::Parse(ByteView(strings));
   for (int id : {1000, 2000}) {
     QByteArray menu = ReadResource(MenuPath(id));
     if (!menu.isEmpty()) c->menus[id] = ParseMenu(menu);
@@ -179,24 +134,20 @@ bool BindTexts(std::string* error) {
   return result.first;
 }
 
-bool HasText(int id) { return Bound().texts.count(id) != 0; }
+bool HasText(int id) { return Bound().texts.Has(id); }
 
-std::vector<int> TextIds() {
-  std::vector<int> ids;
-  for (const auto& entry : Bound().texts) ids.push_back(entry.first);
-  return ids;
-}
+std::vector<int> TextIds() { return Bound().texts.Ids(); }
 
 QString Text(int id) {
-  auto it = Bound().texts.find(id);
-  if (it == Bound().texts.end()) return {};
-  return QString::fromLatin1(it->second.data(), qsizetype(it->second.size()));
+  const std::string* text = Bound().texts.Find(id);
+  if (!text) return {};
+  return QString::fromLatin1(text->data(), qsizetype(text->size()));
 }
 
 std::string TextBytes(int id, size_t bufferSize) {
-  auto it = Bound().texts.find(id);
-  if (it == Bound().texts.end() || bufferSize < 2) return {};
-  return it->second.substr(0, bufferSize - 1);
+  const std::string* text = Bound().texts.Find(id);
+  if (!text || bufferSize < 2) return {};
+  return text->substr(0, bufferSize - 1);
 }
 
 std::vector<MenuItem> Menu(int menuId) {
