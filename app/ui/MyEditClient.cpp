@@ -27,6 +27,18 @@ MyEditClient::MyEditClient(fv::ProjectData& project, fv::RunState& run, QWidget*
   timers_ = new platform::NumberedTimers([this](int id) { OnTimer(id); }, this);
   for (int id : CommandTableIds()) handlers_[id] = nullptr;
   InstallOwnHandlers();
+  connect(this, &QMdiArea::subWindowActivated, this, &MyEditClient::OnSubWindowActivated);
+}
+
+void MyEditClient::OnSubWindowActivated(QMdiSubWindow* window) {
+  if (!window) return;  // deactivation keeps the last target
+  auto* target = dynamic_cast<platform::NotificationTarget*>(window->widget());
+  if (!target || platform::ActiveDocumentWindow(run_) == target) return;
+  platform::SetActiveDocumentWindow(run_, target);
+  connect(window->widget(), &QObject::destroyed, this, [this, target] {
+    if (platform::ActiveDocumentWindow(run_) == target)
+      platform::SetActiveDocumentWindow(run_, nullptr);
+  });
 }
 
 MyEditClient::~MyEditClient() {

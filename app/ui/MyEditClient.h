@@ -67,6 +67,8 @@ class MyEditClient : public QMdiArea {
   void CloseFindReplace();
 
   // ---- the document window (created by the file commands, then reused)
+  // A child whose widget is a platform::NotificationTarget becomes ActiveDocumentWindow when it
+  // is activated, and stops being it when destroyed.
   void SetDocumentWindow(QMdiSubWindow* window) { documentWindow_ = window; }
   QMdiSubWindow* DocumentWindow() const { return documentWindow_; }
 
@@ -98,6 +100,7 @@ class MyEditClient : public QMdiArea {
 
  private:
   void InstallOwnHandlers();
+  void OnSubWindowActivated(QMdiSubWindow* window);
   void OnClientRequest(int code);
   void RunBusy(const Handler& step, bool runIt);
   void ToggleTool(bool open, int showCode, int hideCode);

@@ -298,6 +298,47 @@ void MyFrame::LoadRecentFileItems() {
   }
 }
 
+void MyFrame::RefreshRecentFileItems() {
+  recentFiles_ = LoadRecentFiles(std::filesystem::path(startDirectory_.toStdString()));
+  QMenu* file = popups_[FilePopup];
+  QAction* exit = CommandAction(CmExit);
+  if (!file || !exit) return;
+  const bool hadItems = lastRecentId_ != CmExit;
+  // Items 890..893 all exist afterwards (missing ones go after the last present one).
+  QAction* before = exit;
+  if (QAction* separator = CommandAction(CmRecentSeparator)) before = separator;
+  for (int id = CmRecentFile1; id <= CmRecentFile4; ++id) {
+    if (CommandAction(id)) continue;
+    auto* item = new QAction(file);
+    item->setData(id);
+    const int next = id + 1;
+    QAction* anchor = (next <= CmRecentFile4 && CommandAction(next)) ? CommandAction(next) : before;
+    file->insertAction(anchor, item);
+    menuActions_[id] = item;
+    client_->RegisterAction(item, true);
+  }
+  if (!hadItems && !CommandAction(CmRecentSeparator)) {
+    QAction* separator = file->insertSeparator(exit);
+    separator->setData(static_cast<int>(CmRecentSeparator));
+    menuActions_[CmRecentSeparator] = separator;
+  }
+  lastRecentId_ = CmExit;
+  for (int k = 1; k <= kRecentFileCount; ++k) {
+    const int id = RecentFileCommand(k);
+    QAction* item = CommandAction(id);
+    const std::string& name = recentFiles_.Names[k - 1];
+    if (name.empty()) {
+      menuActions_.erase(id);
+      delete item;
+      continue;
+    }
+    item->setText(QString::fromLatin1(
+        RecentMenuTextAfterSave(k, recentFiles_.Directories[k - 1], name).c_str()));
+    lastRecentId_ = id;
+  }
+  client_->RefreshCommands();
+}
+
 void MyFrame::ShowStartLogo() {
   if (options_.logoMs <= 0) return;
   // Dialog 27 serves high-resolution screens, 25 the others; both show "StartLogo".

@@ -61,6 +61,8 @@ class MyFrame : public QMainWindow {
   void LayoutDocumentWindow(bool ladderPage, bool firstCreation);
 
   const fv::app::RecentFiles& RecentFiles() const { return recentFiles_; }
+  // After a save: re-reads the lists and rebuilds items 890..893 with the "&1 " texts.
+  void RefreshRecentFileItems();
   int LastRecentId() const { return lastRecentId_; }
   const QString& StartDirectory() const { return startDirectory_; }
 

@@ -380,6 +380,29 @@ class ShellCommandsTest : public QObject {
     QCOMPARE(saveCalls, 0);
   }
 
+  void exitClosesTheFrameWhenNothingIsModified() {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    client_->StartTimerTick();
+    QVERIFY(client_->Execute(CmExit));
+    QVERIFY(!frame_->isVisible());
+    QVERIFY(!client_->IsTimerRunning(TimerTick));
+    QVERIFY(platform::testing::ShownLog().empty());
+  }
+
+  void activatedChildBecomesTheDocumentTarget() {
+    struct DocumentWidget : QWidget, Recorder {};
+    auto* widget = new DocumentWidget;
+    auto* child = client_->addSubWindow(widget);
+    child->show();
+    client_->setActiveSubWindow(child);
+    QCOMPARE(platform::ActiveDocumentWindow(run()),
+             static_cast<platform::NotificationTarget*>(widget));
+    client_->SendDocumentNotification(NotifyRepaint);
+    QVERIFY(Contains(widget->Codes(ChannelDocument), NotifyRepaint));
+    delete child;
+    QVERIFY(!platform::ActiveDocumentWindow(run()));
+  }
+
   void closeSendsCloseToTheActiveChild() {
     auto* child = client_->addSubWindow(new QWidget);
     child->setAttribute(Qt::WA_DeleteOnClose, false);
