@@ -363,6 +363,14 @@ std::string FormatSettingText(int group, int index, std::int32_t value, bool sta
     return Padded(FormatScaledValue(value, decimals));
 }
 
+std::string FormatCompareText(int group, int index, std::int32_t value)
+{
+    if (group == 15 && index == 1 && value == 0) return std::string(kSettingTextWidth, ' ');
+    const int row = RowOfSlot(group, index);
+    const int decimals = row < 0 ? 0 : kSpecs[row].Decimals;
+    return Padded(FormatScaledValue(value, decimals));
+}
+
 DefaultOfRow ComputeDefault(const ParameterSpec& spec, int code, bool base50Hz)
 {
     switch (spec.Source) {

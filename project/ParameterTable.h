@@ -75,6 +75,9 @@ std::string FormatScaledValue(std::int32_t value, int decimals);
 std::string PadRight(std::string text, std::size_t width);
 // The Setting column text, 8 characters: 15-00 as four digits, 15-01..15-04 blank unless linked.
 std::string FormatSettingText(int group, int index, std::int32_t value, bool stationLinked);
+// A value column of a comparison, 8 characters: every row with its decimals (15-00 and
+// 15-02..15-06 as integers, linked or not), except that 15-01 at 0 is 8 blanks.
+std::string FormatCompareText(int group, int index, std::int32_t value);
 
 struct DefaultOfRow {
     std::string Text;  // 8 characters, blank-padded

@@ -434,6 +434,7 @@ ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& pr
     const Header h = ParseHeader(in);
     ReadOutcome out;
     const std::string_view text(h.Text, kHeaderLength);
+    out.Header.assign(text);
     if (text == kLadderHeader) {
         project.LadderPage = true;
         project.CompareDocument = false;
@@ -454,6 +455,7 @@ ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& pr
                : project.CompareDocument ? ProjectFileKind::Comparison
                                          : ProjectFileKind::Parameter;
     out.OldVersionNotice = out.Kind == ProjectFileKind::Parameter && h.VersionNumber < 170;
+    out.RowListUpgraded = out.Kind != ProjectFileKind::Ladder && h.Version != RowListVersion::AsStored;
     project.TablesLoaded = true;
     LoadParameterCatalogue(project);
     switch (out.Kind) {

@@ -28,6 +28,8 @@ struct ReadOutcome {
     ReadStatus Status = ReadStatus::OpenFailed;
     ProjectFileKind Kind = ProjectFileKind::Ladder;
     bool OldVersionNotice = false;  // parameter file older than 1.70: show string 1033
+    std::string Header;             // the 14 header bytes as read
+    bool RowListUpgraded = false;   // a 1.00, 1.10 or 1.20 row list was converted on loading
 };
 
 // Loads the file into the project. The caller shows the messages, lays out the window, resets the
