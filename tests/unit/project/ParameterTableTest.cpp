@@ -168,3 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace fv
+
+namespace fv {
+namespace {
+
+TEST(FormatTest, CompareColumnsShowDriveRowsUnlinked)
+{
+    EXPECT_EQ(FormatCompareText(15, 1, 0), "        ");
+    EXPECT_EQ(FormatCompareText(15, 1, 123), "1.23    ");
+    EXPECT_EQ(FormatCompareText(15, 2, 12), "12      ");
+    EXPECT_EQ(FormatCompareText(15, 0, 201), "201     ");
+    EXPECT_EQ(FormatCompareText(3, 1, 250), "2.50    ");
+}
+
+} // namespace
+} // namespace fv
