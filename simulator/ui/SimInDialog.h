@@ -1,0 +1,61 @@
+// The Input Status Tool (dialog 36): "o"/"x" button pairs that switch the inputs I1..I7 and the
+// relays M1..MF of the element image, for the simulator and for the online monitor.
+#pragma once
+
+#include "ladder/ElementKind.h"
+#include "project/RunState.h"
+#include "simulator/ElementImage.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+
+class QAbstractButton;
+class QDialog;
+
+namespace fv {
+
+// Shared with the online monitor: which drive inputs the ladder may force (their pairs are
+// enabled while monitoring) and which states the user changed by hand since the last write.
+struct InputToolLink {
+  std::array<uint8_t, 8> plcInput{};    // I1..I7, index = number
+  std::array<uint8_t, 16> changedI{};   // I1..IF
+  std::array<uint8_t, 16> changedM{};   // M1..MF
+  void ClearMarks() {
+    changedI.fill(0);
+    changedM.fill(0);
+  }
+};
+
+}  // namespace fv
+
+class SimInDialog : public QObject {
+  Q_OBJECT
+ public:
+  // Builds the window from dialog 36 as a child of parent; nullptr when the template is missing.
+  // openFlag is cleared when the user closes the window.
+  static SimInDialog* Create(QWidget* parent, const fv::RunState& run, fv::ElementImage& image,
+                             fv::InputToolLink& link, bool& openFlag);
+
+  QDialog* Window() const { return window_; }
+  // The pair of an element (kind I with 1..7, M with 1..15); nullptr otherwise.
+  QAbstractButton* OnButton(fv::ElementKind kind, int number) const;
+  QAbstractButton* OffButton(fv::ElementKind kind, int number) const;
+
+  // Every tick: enabling of the I pairs by mode, then every pair from the element image.
+  void Refresh();
+
+ private:
+  SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementImage& image,
+              fv::InputToolLink& link, bool& openFlag);
+  void Press(fv::ElementKind kind, int number, bool on);
+  void ShowPair(fv::ElementKind kind, int number);
+  void EnableInputPairs();
+
+  QDialog* window_;
+  const fv::RunState& run_;
+  fv::ElementImage& image_;
+  fv::InputToolLink& link_;
+  bool& openFlag_;
+};

@@ -1,0 +1,87 @@
+// The ladder simulator in the program: owns the one LadderSimulator of the process, runs
+// Operation > Ladder Simulator (start, stop, auto-stop), runs the scan on the document's tick and
+// creates, refreshes and destroys the four tool windows on the document's notifications.
+#pragma once
+
+#include "project/ProjectData.h"
+#include "project/RunState.h"
+#include "simulator/LadderSimulator.h"
+#include "simulator/ui/DriveStatusView.h"
+#include "simulator/ui/SimInDialog.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <string>
+
+class MyEditClient;
+class INVStatusList;
+class SimAnaInDialog;
+class SimEncInDialog;
+class QWidget;
+
+class SimulatorController : public QObject {
+  Q_OBJECT
+ public:
+  // Becomes a child of the client and installs the handler of command 302.
+  explicit SimulatorController(MyEditClient* client);
+  ~SimulatorController() override;
+
+  // The controller of a client (nullptr before one was made), for the document window and pages.
+  static SimulatorController* Of(const QObject* client);
+
+  // Live states, block values, quantities and clock, read by the ladder page and coil dialog.
+  const fv::LadderSimulator& Simulator() const { return sim_; }
+  fv::LadderSimulator& Simulator() { return sim_; }
+  // Shared with the online monitor: the drive values the Inverter Status window shows, and the
+  // Input Status Tool's per-input flags and changed-by-hand marks.
+  fv::DriveValues& DriveValues() { return driveValues_; }
+  fv::InputToolLink& InputLink() { return inputLink_; }
+
+  // Command 302.
+  void StartSimulator();
+  void StopSimulator();
+  // For New, Open, the recent files and the comparisons, before they replace the document:
+  // "Simulator I/O Will Auto Stop..." and an orderly stop; nothing unless the simulator runs.
+  void AutoStopSimulator();
+  // The double-use rule for saving and writing as well: true when the program passes; otherwise
+  // the "Double Used !!" message was shown.
+  bool PassesDoubleUseCheck();
+
+  // The document window hands over its notifications; this takes the simulator's share of
+  // NotifyTimerTick (the scan, before the page repaints), the second and minute ticks,
+  // NotifySimulatorStart, NotifyFileLoaded/NotifyNewProject and the show/hide codes 56..64.
+  // Returns true when the code was one of those.
+  bool DocumentNotify(int code);
+
+  // The open tool windows (nullptr when closed).
+  SimInDialog* InputTool() const { return inputTool_; }
+  SimAnaInDialog* AnalogTool() const { return analogTool_; }
+  SimEncInDialog* EncoderTool() const { return encoderTool_; }
+  INVStatusList* StatusTool() const { return statusTool_; }
+
+ private:
+  void Tick();
+  void ShowDoubleUse(const std::string& list);
+  void SetLadderStatus(int textId);
+  void ClearSharedState();
+  QWidget* DocumentWidget() const;
+  void Place(QWidget* tool, int x, int y);
+  template <class Tool>
+  void CloseTool(QPointer<Tool>& tool, bool& openFlag);
+  void ShowInputTool();
+  void ShowAnalogTool();
+  void ShowEncoderTool();
+  void ShowStatusTool();
+
+  MyEditClient* client_;
+  fv::ProjectData& project_;
+  fv::RunState& run_;
+  fv::LadderSimulator sim_;
+  fv::DriveValues driveValues_;
+  fv::InputToolLink inputLink_;
+  QPointer<SimInDialog> inputTool_;
+  QPointer<SimAnaInDialog> analogTool_;
+  QPointer<SimEncInDialog> encoderTool_;
+  QPointer<INVStatusList> statusTool_;
+};
