@@ -133,6 +133,11 @@ void AnalogPlus(Quantities& v, int q, AnalogUnit unit, int cursor) {
   Recompute(v, q, unit);
 }
 
+void AnalogSetValue(Quantities& v, int q, AnalogUnit unit, int value) {
+  EditedValue(v, q, unit) = value;
+  Recompute(v, q, unit);
+}
+
 void AnalogSelectUnit(Quantities& v, int q) { SetUnitsFromQuantity(v, q); }
 
 int EncoderMinus(int value, int cursor) { return StepDown(value, cursor); }

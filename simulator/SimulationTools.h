@@ -40,6 +40,9 @@ AnalogDisplay AnalogValueText(const Quantities& v, int q, AnalogUnit unit);
 // "-" and "+": edit the number, then for V3..V5 recompute the quantity and the other units.
 void AnalogMinus(Quantities& v, int q, AnalogUnit unit, int cursor);
 void AnalogPlus(Quantities& v, int q, AnalogUnit unit, int cursor);
+// The edited number set directly (the unit value for V3..V5, the quantity otherwise); for V3..V5
+// the quantity and the other units follow it as after "-" and "+". No limit is applied.
+void AnalogSetValue(Quantities& v, int q, AnalogUnit unit, int value);
 // Unit selection: the four unit values from the quantity.
 void AnalogSelectUnit(Quantities& v, int q);
 
