@@ -27,6 +27,15 @@ const char* ToString(LinkResult r)
   return "?";
 }
 
+int OpenFailureStringId(OpenResult r)
+{
+  switch (r) {
+    case OpenResult::OpenFailed: return 3012;
+    case OpenResult::SettingsRejected: return 3016;
+    default: return 0;
+  }
+}
+
 CommPg::CommPg() = default;
 
 CommPg::~CommPg() { ClosePort(); }

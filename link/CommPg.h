@@ -46,6 +46,11 @@ enum class OpenResult {
   ThreadFailed,      // "Thread is open fail"
 };
 
+// String id of an open failure: 3012 "COM%d Port is open fail" (formatted with the port
+// number) or 3016 "Link Protocol fail"; 0 for results without a numbered string.
+int OpenFailureStringId(OpenResult r);
+inline constexpr int kCommunicationCaptionId = 3011;  // "Communication Message"
+
 // Function-block kinds of ReadFunctionValue and the force words of WriteForce.
 enum class FunctionValueKind : int { Timer = 1, Counter = 2, Analog = 3, DriveValues = 4, Encoder = 5 };
 

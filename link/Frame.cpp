@@ -19,6 +19,12 @@ std::optional<int> ExceptionStringId(uint8_t code)
   return 3002 + (code - 0x51);
 }
 
+std::optional<int> ExceptionDialogId(uint8_t code)
+{
+  if (code < 0x51 || code > 0x55) return std::nullopt;
+  return 57 + (code - 0x51);
+}
+
 std::string_view ExceptionText(uint8_t code)
 {
   if (code < 0x51 || code > 0x55) return {};

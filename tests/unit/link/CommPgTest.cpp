@@ -261,10 +261,12 @@ TEST(CommPg, NotLinkedSendsNothing)
   LineSettings port5;
   port5.port = 5;  // nothing stands behind port 5
   EXPECT_EQ(comm.OpenPort(port5, PortTable({"/dev/null"})), OpenResult::OpenFailed);
+  EXPECT_EQ(OpenFailureStringId(OpenResult::OpenFailed), 3012);
   LineSettings bad;
   bad.baud = 1200;
   auto [mine, theirs] = MakeLinePair();
   EXPECT_EQ(comm.OpenLine(std::move(mine), bad), OpenResult::SettingsRejected);
+  EXPECT_EQ(OpenFailureStringId(OpenResult::SettingsRejected), 3016);
 }
 
 TEST(PortTable, SplitsListKeepingTcpAddresses)

@@ -83,6 +83,9 @@ TEST(Frame, ExceptionMessages)
   EXPECT_EQ(ExceptionText(0x55), "Write Mode Error !");
   EXPECT_EQ(ExceptionStringId(0x53), 3004);
   EXPECT_EQ(ExceptionStringId(0x56), std::nullopt);
+  EXPECT_EQ(ExceptionDialogId(0x51), 57);
+  EXPECT_EQ(ExceptionDialogId(0x55), 61);
+  EXPECT_EQ(ExceptionDialogId(0x50), std::nullopt);
   EXPECT_TRUE(ExceptionText(0x01).empty());
 }
 
