@@ -10,7 +10,7 @@ namespace fv {
 namespace {
 using Source = DefaultSource;
 
-constexpr std::array<ParameterSpec, kUsedRowCount> kSpecs{{
+constexpr std::array<ParameterRowInfo, kUsedRowCount> kRows{{
     {0, 0, "0~2", 0, 2, 0, Source::Fixed, "0", 0, 0},  // 0-00
     {0, 1, nullptr, 0, 0, 1, Source::Model, "", 0, 0},  // 0-01
     {0, 2, nullptr, 0, 0, 1, Source::Model, "", 0, 0},  // 0-02
@@ -223,7 +223,7 @@ struct SlotIndex {
     {
         for (auto& g : Row)
             for (auto& r : g) r = -1;
-        for (int i = 0; i < kUsedRowCount; ++i) Row[kSpecs[i].Group][kSpecs[i].Index] = std::int16_t(i);
+        for (int i = 0; i < kUsedRowCount; ++i) Row[kRows[i].Group][kRows[i].Index] = std::int16_t(i);
     }
 };
 constexpr SlotIndex kSlotIndex{};
@@ -266,7 +266,7 @@ std::string Padded(std::string text) { return PadRight(std::move(text), kSetting
 
 } // namespace
 
-const std::array<ParameterSpec, kUsedRowCount>& ParameterSpecs() { return kSpecs; }
+const std::array<ParameterRowInfo, kUsedRowCount>& ParameterRows() { return kRows; }
 
 int RowOfSlot(int group, int index)
 {
@@ -274,22 +274,22 @@ int RowOfSlot(int group, int index)
     return kSlotIndex.Row[group][index];
 }
 
-const ParameterSpec* FindParameter(int code)
+const ParameterRowInfo* FindParameter(int code)
 {
     if (code < 0) return nullptr;
     const int row = RowOfSlot(code / 100, code % 100);
-    return row < 0 ? nullptr : &kSpecs[row];
+    return row < 0 ? nullptr : &kRows[row];
 }
 
 ParameterLimits LimitsOfCode(int code)
 {
-    const ParameterSpec* s = FindParameter(code);
+    const ParameterRowInfo* s = FindParameter(code);
     return s ? ParameterLimits{s->Min, s->Max} : ParameterLimits{0, 0};
 }
 
 int DecimalsOfCode(int code)
 {
-    const ParameterSpec* s = FindParameter(code);
+    const ParameterRowInfo* s = FindParameter(code);
     return s ? s->Decimals : 0;
 }
 
@@ -319,9 +319,9 @@ std::string CodeText(int group, int index)
     return text;
 }
 
-std::string RangeTextOf(const ParameterSpec& spec)
+std::string RangeTextOf(const ParameterRowInfo& info)
 {
-    return spec.RangeText ? PadRight(spec.RangeText, kRangeTextWidth) : std::string(kReadOnlyRangeText);
+    return info.RangeText ? PadRight(info.RangeText, kRangeTextWidth) : std::string(kReadOnlyRangeText);
 }
 
 std::string PadRight(std::string text, std::size_t width)
@@ -359,7 +359,7 @@ std::string FormatSettingText(int group, int index, std::int32_t value, bool sta
         if (index >= 1 && index <= 4 && !stationLinked) return std::string(kSettingTextWidth, ' ');
     }
     const int row = RowOfSlot(group, index);
-    const int decimals = row < 0 ? 0 : kSpecs[row].Decimals;
+    const int decimals = row < 0 ? 0 : kRows[row].Decimals;
     return Padded(FormatScaledValue(value, decimals));
 }
 
@@ -367,17 +367,17 @@ std::string FormatCompareText(int group, int index, std::int32_t value)
 {
     if (group == 15 && index == 1 && value == 0) return std::string(kSettingTextWidth, ' ');
     const int row = RowOfSlot(group, index);
-    const int decimals = row < 0 ? 0 : kSpecs[row].Decimals;
+    const int decimals = row < 0 ? 0 : kRows[row].Decimals;
     return Padded(FormatScaledValue(value, decimals));
 }
 
-DefaultOfRow ComputeDefault(const ParameterSpec& spec, int code, bool base50Hz)
+DefaultOfRow ComputeDefault(const ParameterRowInfo& info, int code, bool base50Hz)
 {
-    switch (spec.Source) {
+    switch (info.Source) {
     case Source::Fixed:
-        return {Padded(spec.DefaultText), spec.Default50};
+        return {Padded(info.DefaultText), info.Default50};
     case Source::Frequency:
-        return {Padded(spec.DefaultText), base50Hz ? spec.Default50 : spec.Default60};
+        return {Padded(info.DefaultText), base50Hz ? info.Default50 : info.Default60};
     case Source::Horsepower: {
         char text[32];
         std::snprintf(text, sizeof text, "%04d    ", code);
@@ -386,7 +386,7 @@ DefaultOfRow ComputeDefault(const ParameterSpec& spec, int code, bool base50Hz)
     case Source::Model:
         break;
     }
-    const int c = spec.Code();
+    const int c = info.Code();
     if (c == 7) {
         // Decided by the voltage class digit alone (1205 counts as 205).
         const int v = (code > 1000 ? code - 1000 : code) > 399 ? 4400 : 2200;
@@ -407,13 +407,13 @@ DefaultOfRow ComputeDefault(const ParameterSpec& spec, int code, bool base50Hz)
     case 1403: v = m->MagnetizingCurrent; break;
     default: break;
     }
-    return {Padded(FormatScaledValue(v, spec.Decimals)), v};
+    return {Padded(FormatScaledValue(v, info.Decimals)), v};
 }
 
 void LoadParameterCatalogue(ProjectData& project)
 {
     for (int row = 0; row < kUsedRowCount; ++row) {
-        const ParameterSpec& s = kSpecs[row];
+        const ParameterRowInfo& s = kRows[row];
         ParameterRecord& r = project.ParameterTable[s.Group][s.Index];
         r.DescriptionId = kFirstDescriptionId + row;
         AssignText(r.Code, CodeText(s.Group, s.Index), kCodeTextLength);
@@ -423,7 +423,7 @@ void LoadParameterCatalogue(ProjectData& project)
 
 void ApplyDefaults(ProjectData& project, bool keepSettings)
 {
-    for (const ParameterSpec& s : kSpecs) {
+    for (const ParameterRowInfo& s : kRows) {
         ParameterRecord& r = project.ParameterTable[s.Group][s.Index];
         DefaultOfRow d = ComputeDefault(s, project.HorsepowerCode, project.Base50Hz);
         AssignText(r.DefaultText, d.Text, kDefaultTextLength);
@@ -446,7 +446,7 @@ void FillFullRowList(ParameterRowArray& list, bool shown)
 {
     list = {};
     for (int row = 0; row < kUsedRowCount; ++row)
-        list[row] = ParameterRow::Make(shown, kSpecs[row].Group, kSpecs[row].Index);
+        list[row] = ParameterRow::Make(shown, kRows[row].Group, kRows[row].Index);
 }
 
 } // namespace fv

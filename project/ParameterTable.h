@@ -17,7 +17,7 @@ enum class DefaultSource : std::uint8_t {
     Horsepower,  // 15-00: the model code itself
 };
 
-struct ParameterSpec {
+struct ParameterRowInfo {
     std::uint8_t Group;
     std::uint8_t Index;
     const char* RangeText;  // nullptr for read-only rows (shown as dashes)
@@ -40,7 +40,11 @@ inline constexpr int kRangeTextWidth = 14;
 inline constexpr const char* kReadOnlyRangeText = " -----------  ";
 
 // All rows in table order (row numbers 0..155).
-const std::array<ParameterSpec, kUsedRowCount>& ParameterSpecs();
+const std::array<ParameterRowInfo, kUsedRowCount>& ParameterRows();
+
+// Earlier names, still used by drive/ and tests/e2e/.
+using ParameterSpec = ParameterRowInfo;
+inline const std::array<ParameterRowInfo, kUsedRowCount>& ParameterSpecs() { return ParameterRows(); }
 
 // Whether group/index names a parameter of the table.
 constexpr bool IsValidSlot(int group, int index)
@@ -50,7 +54,7 @@ constexpr bool IsValidSlot(int group, int index)
 // Row number 0..155 of a slot, -1 when the slot is not in use.
 int RowOfSlot(int group, int index);
 // The row of a code (group x 100 + index), nullptr when there is none.
-const ParameterSpec* FindParameter(int code);
+const ParameterRowInfo* FindParameter(int code);
 
 struct ParameterLimits {
     std::int32_t Min;
@@ -69,7 +73,7 @@ int EditKindDecimals(std::uint8_t kind);
 // " 3-11", "15-00".
 std::string CodeText(int group, int index);
 // Range column text, blank-padded to 14.
-std::string RangeTextOf(const ParameterSpec& spec);
+std::string RangeTextOf(const ParameterRowInfo& info);
 // Value with its decimals and no padding: 250 with 2 decimals is "2.50", 5 is "0.05".
 std::string FormatScaledValue(std::int32_t value, int decimals);
 std::string PadRight(std::string text, std::size_t width);
@@ -83,7 +87,7 @@ struct DefaultOfRow {
     std::string Text;  // 8 characters, blank-padded
     std::int32_t Value;
 };
-DefaultOfRow ComputeDefault(const ParameterSpec& spec, int horsepowerCode, bool base50Hz);
+DefaultOfRow ComputeDefault(const ParameterRowInfo& info, int horsepowerCode, bool base50Hz);
 
 // Description ids, code and range texts of every used slot (unused slots are left alone).
 void LoadParameterCatalogue(ProjectData& project);

@@ -16,19 +16,19 @@ TEST(ParameterTableTest, RowsAreInTableOrderWithTheirGroupCounts)
     int row = 0;
     for (int g = 0; g < kGroupCount; ++g)
         for (int i = 0; i < kGroupRowCounts[g]; ++i, ++row) {
-            const ParameterSpec& s = ParameterSpecs()[row];
+            const ParameterRowInfo& s = ParameterRows()[row];
             ASSERT_EQ(s.Group, g);
             ASSERT_EQ(s.Index, i);
             EXPECT_EQ(RowOfSlot(g, i), row);
         }
     EXPECT_EQ(RowOfSlot(0, 9), -1);
     EXPECT_EQ(RowOfSlot(16, 0), -1);
-    EXPECT_EQ(FindParameter(311), &ParameterSpecs()[RowOfSlot(3, 11)]);
+    EXPECT_EQ(FindParameter(311), &ParameterRows()[RowOfSlot(3, 11)]);
 }
 
 TEST(ParameterTableTest, EditKindDecimalsAgreeWithTheTable)
 {
-    for (const ParameterSpec& s : ParameterSpecs()) {
+    for (const ParameterRowInfo& s : ParameterRows()) {
         const std::uint8_t kind = EditKindOfCode(s.Code());
         if (EditKindFourDigits(kind)) continue;
         EXPECT_EQ(EditKindDecimals(kind), s.Decimals) << "code " << s.Code();
