@@ -80,10 +80,10 @@ TEST_F(LinkDrive, IdentityOfEachStation)
 TEST_F(LinkDrive, AllParametersReadAsModelDefaults)
 {
   Start({"--stations", "1", "--model", "203", "--base", "50"});
-  for (const ParameterSpec& spec : ParameterSpecs()) {
-    ASSERT_EQ(comm_.ReadParameter(spec.Code()), LinkResult::Ok) << spec.Code();
-    const int32_t expected = spec.Code() == 1501 ? 230 : ComputeDefault(spec, 203, true).Value;
-    EXPECT_EQ(Value(), static_cast<uint16_t>(expected)) << spec.Code();
+  for (const ParameterSpec& row : ParameterSpecs()) {
+    ASSERT_EQ(comm_.ReadParameter(row.Code()), LinkResult::Ok) << row.Code();
+    const int32_t expected = row.Code() == 1501 ? 230 : ComputeDefault(row, 203, true).Value;
+    EXPECT_EQ(Value(), static_cast<uint16_t>(expected)) << row.Code();
   }
   ASSERT_EQ(comm_.ReadParameter(5), LinkResult::Ok);
   EXPECT_EQ(link::ReplyRegisterCount(comm_.Reply()), 3);
