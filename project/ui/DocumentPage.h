@@ -34,7 +34,8 @@ struct DocumentPageContext {
   QWidget* parent;
 };
 
-// Builds the ladder page; installed once at start-up (MyEditChild::SetLadderPageFactory). The
+// Builds the ladder page; installed once at start-up (FileCommands::SetLadderPageFactory, which
+// hands it to MyEditChild when the document window is created). The
 // page's widget is created with context.parent as its parent and owns the page object (usually
 // the page is the widget itself), so the document window never deletes a page by hand.
 using DocumentPageFactory = std::function<DocumentPage*(const DocumentPageContext&)>;

@@ -1,0 +1,15 @@
+// File-open and file-save choosers with the string table's filters ("Text|*.a;*.b|..."); a
+// queued test file name answers instead of the window (an empty one cancels).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The chosen path, empty on Cancel. The open chooser admits only existing files.
+QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter);
+// Asks before overwriting; a name without extension gets defaultSuffix.
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
+                       const QString& defaultSuffix);
+// "A (*.x;*.y)|*.x;*.y|B|*.z" into the chooser's "A (*.x *.y);;B (*.z)".
+QString ChooserFilter(const QString& filter);

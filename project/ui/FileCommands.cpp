@@ -1,0 +1,511 @@
+// File commands, recent files, page switches and the project-wide Edit and Help commands.
+#include "project/ui/FileCommands.h"
+
+#include "app/CommandIds.h"
+#include "app/Notifications.h"
+#include "app/RecentFiles.h"
+#include "app/platform/Channels.h"
+#include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
+#include "app/ui/MyEditClient.h"
+#include "app/ui/MyFrame.h"
+#include "ladder/LadderCommands.h"
+#include "project/ModelCatalogue.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectReset.h"
+#include "project/ui/AboutDialog.h"
+#include "project/ui/FileChooser.h"
+#include "project/ui/MyEditChild.h"
+#include "project/ui/StationDesc.h"
+#include "project/ui/TypeDialog.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+#include <filesystem>
+#include <memory>
+
+using namespace fv::app;
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
+std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// File name = last component, directory = the part before it, title = name less four characters.
+struct SplitPath {
+  QString directory;
+  QString name;
+  QString title;
+};
+
+SplitPath Split(const QString& path) {
+  const QString native = QDir::cleanPath(path);
+  const int slash = native.lastIndexOf(QLatin1Char('/'));
+  SplitPath s;
+  s.directory = slash >= 0 ? native.left(slash) : QString();
+  if (slash == 0) s.directory = QStringLiteral("/");
+  s.name = native.mid(slash + 1);
+  s.title = s.name.left(std::max<qsizetype>(0, s.name.size() - 4));
+  return s;
+}
+
+}  // namespace
+
+// The modeless "Please Wait a Moment !" while a project is prepared.
+struct FileCommands::Wait {
+  std::unique_ptr<QWidget> dialog;
+  explicit Wait(QWidget* parent) : dialog(platform::LoadDialog(4, parent)) {
+    if (dialog) dialog->show();
+  }
+};
+
+FileCommands::FileCommands(MyFrame* frame) : QObject(frame), frame_(frame) {
+  setObjectName("FileCommands");
+  MyEditClient* client = frame_->Client();
+  client->SetHandler(CmNew, [this] { NewCommand(); });
+  client->SetHandler(CmOpen, [this] { OpenCommand(); });
+  client->SetHandler(CmSave, [this] { SaveCommand(); });
+  client->SetHandler(CmSaveAs, [this] { SaveAsCommand(); });
+  for (int k = 1; k <= kRecentFileCount; ++k)
+    client->SetHandler(RecentFileCommand(k), [this, k] { OpenRecent(k); });
+  client->SetHandler(CmStationTitle, [this] { StationTitleCommand(); });
+  client->SetHandler(CmClearProgram, [this] { ClearProgramCommand(); });
+  client->SetHandler(CmClearComments, [this] { ClearCommentsCommand(); });
+  client->SetHandler(CmHelp, [this] { HelpCommand(); });
+  client->SetHandler(CmAbout, [this] { AboutCommand(); });
+  client->SetCloseHooks(
+      [this] { return !frame_->Client()->Project().LadderPage || DoubleUseCheck(); },
+      [this] { return SaveCommand(); });
+}
+
+FileCommands::~FileCommands() = default;
+
+FileCommands* FileCommands::Of(const MyFrame* frame) {
+  return frame ? frame->findChild<FileCommands*>(QStringLiteral("FileCommands"),
+                                                 Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks shared by the commands
+
+bool FileCommands::DoubleUseCheck() {
+  fv::RunState& run = frame_->Client()->Run();
+  const std::string list = fv::DoubleUseList(frame_->Client()->Project().Ladder);
+  if (list.empty()) return true;
+  platform::Beep();
+  const bool wasBusy = run.UiBusy;
+  run.UiBusy = true;
+  const std::string text = fv::DoubleUseCheckMessage(platform::TextBytes(5003, 80), list);
+  platform::MessageText(Latin1(text), 1011, platform::Icon::Information, platform::Buttons::Ok,
+                        frame_);
+  run.UiBusy = wasBusy;
+  return false;
+}
+
+void FileCommands::AutoStopSimulator() {
+  MyEditClient* client = frame_->Client();
+  fv::RunState& run = client->Run();
+  if (!run.SimulationActive) return;
+  client->CloseFindReplace();
+  platform::Beep();
+  run.UiBusy = true;
+  platform::Message(1020, 1016, platform::Icon::None, platform::Buttons::Ok, frame_);
+  if (stopSimulator_) {
+    stopSimulator_();
+  } else {
+    client->StopSimulatorTimers();
+    run.SimulationActive = run.LadderLive = run.LadderRunning = false;
+    frame_->SetStatusText(MyFrame::StatusLadder, platform::Text(1001));
+  }
+  run.UiBusy = false;
+}
+
+bool FileCommands::SavePrompt(int textId, int captionId) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  if (!run.DocumentOpen || !project.ProjectModified) return true;
+  client->CloseFindReplace();
+  platform::Beep();
+  const int answer = platform::Message(textId, captionId, platform::Icon::Question,
+                                       platform::Buttons::YesNo, frame_);
+  if (answer != platform::AnswerYes) return true;
+  if (project.LadderPage && !DoubleUseCheck()) {
+    run.CtrlDown = false;
+    return false;
+  }
+  // Going on after a save that did not write would throw the work away.
+  return SaveCommand();
+}
+
+void FileCommands::UpdateStatusModel() {
+  const fv::ProjectData& project = frame_->Client()->Project();
+  frame_->SetStatusText(MyFrame::StatusModel,
+                        Latin1(fv::ModelStatusText(project.HorsepowerCode,
+                                                   platform::TextBytes(1025, 80))));
+}
+
+QString FileCommands::ProjectPath() const {
+  const fv::ProjectData& project = frame_->Client()->Project();
+  return Latin1(project.ProjectDirectory) + QLatin1Char('/') + Latin1(project.ProjectFileName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New, model dialog, CreateProject
+
+bool FileCommands::ModelDialogCommand() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  TypeDialog dialog({project.HorsepowerCode, project.LadderPage, project.Base50Hz}, frame_);
+  const bool accepted = dialog.Run();
+  if (accepted) {
+    AutoStopSimulator();
+    const TypeDialog::Choice& c = dialog.Result();
+    project.Base50Hz = c.Base50Hz;
+    project.LadderPage = c.LadderPage;
+    if (c.HorsepowerCode != project.HorsepowerCode) {
+      project.HorsepowerCode = c.HorsepowerCode;
+      if (run.DocumentWindowCreated) {
+        UpdateStatusModel();
+        project.ProjectModified = true;
+      }
+    }
+  }
+  if (run.DocumentWindowCreated) client->SendDocumentNotification(NotifyRepaint);
+  return accepted;
+}
+
+void FileCommands::NewCommand() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  if (run.PreviewMode) client->SendPreviewNotification(PreviewClose);
+  if (!SavePrompt(1002, 1003)) return;
+  const bool oldLadder = project.LadderPage;
+  if (!ModelDialogCommand()) return;
+  if (run.DocumentWindowCreated) {
+    if (project.LadderPage != oldLadder) {
+      const bool wanted = project.LadderPage;
+      project.LadderPage = oldLadder;  // so the switch runs
+      SwitchPage(wanted, true);
+    }
+    project.CompareDocument = false;
+  }
+  Wait wait(frame_);
+  StartProject(false);
+  run.CtrlDown = false;
+}
+
+void FileCommands::CreateProject() { StartProject(true); }
+
+void FileCommands::StartProject(bool keepDirectoryAndModified) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  const std::string directory = project.ProjectDirectory;
+  const bool modified = project.ProjectModified;
+  fv::ResetForNew(project, run);
+  if (keepDirectoryAndModified) {
+    project.ProjectDirectory = directory;
+    project.ProjectModified = modified;
+  }
+  client->StartTimerTick();
+  if (run.DocumentWindowCreated) {
+    frame_->LayoutDocumentWindow(project.LadderPage, false);
+    document_->ShowPage(project.LadderPage);
+    client->SendDocumentNotification(NotifyNewProject);
+  } else {
+    CreateDocumentWindow();
+  }
+  frame_->SetStatusText(MyFrame::StatusFileName, Latin1(project.ProjectFileName));
+  frame_->SetStatusText(MyFrame::StatusLadder, platform::Text(1001));
+  UpdateStatusModel();
+  client->RefreshCommands();
+}
+
+void FileCommands::CreateDocumentWindow() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  document_ = new MyEditChild(project, run, client, ladderFactory_);
+  // No caption, no sizing frame, no maximize box: the window is placed by the frame.
+  QMdiSubWindow* window = client->addSubWindow(document_, Qt::FramelessWindowHint);
+  window->setWindowTitle(QStringLiteral("Editor"));
+  client->SetDocumentWindow(window);
+  platform::SetActiveDocumentWindow(run, document_);
+  frame_->LayoutDocumentWindow(project.LadderPage, true);
+  window->show();
+  run.DocumentWindowCreated = true;
+  // Tables of the fresh project, then the page of its kind.
+  client->SendDocumentNotification(NotifyNewProject);
+  const bool ladder = project.LadderPage;
+  project.LadderPage = !ladder;  // so the switch runs
+  SwitchPage(ladder, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page switches
+
+bool FileCommands::SwitchPage(bool ladder, bool checkDoubleUse) {
+  if (ladder) {
+    ShowLadderPage();
+    return true;
+  }
+  return ShowParameterPageImpl(checkDoubleUse);
+}
+
+bool FileCommands::ShowParameterPage() { return ShowParameterPageImpl(true); }
+
+bool FileCommands::ShowParameterPageImpl(bool checkDoubleUse) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  if (run.PreviewMode) client->SendPreviewNotification(PreviewClose);
+  if (project.LadderPage && checkDoubleUse && !DoubleUseCheck()) return false;
+  frame_->HideLadderToolbar();
+  if (!project.LadderPage) {
+    if (document_) document_->ShowPage(false);
+    return true;
+  }
+  frame_->LayoutDocumentWindow(false, false);
+  client->CloseFindReplace();
+  if (run.MonitorMode) {
+    if (!run.InputToolOpen) client->SendDocumentNotification(NotifyShowInputTool);
+    if (!run.StatusToolOpen) client->SendDocumentNotification(NotifyShowStatusTool);
+  } else {
+    if (run.InputToolOpen) client->SendDocumentNotification(NotifyHideInputTool);
+    if (run.StatusToolOpen) client->SendDocumentNotification(NotifyHideStatusTool);
+  }
+  if (run.AnalogToolOpen) client->SendDocumentNotification(NotifyHideAnalogTool);
+  if (run.EncoderToolOpen) client->SendDocumentNotification(NotifyHideEncoderTool);
+  project.LadderPage = false;
+  if (document_) document_->ShowPage(false);
+  client->SendDocumentNotification(NotifyResetParameterScroll);
+  return true;
+}
+
+void FileCommands::ShowLadderPage() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  if (run.PreviewMode) client->SendPreviewNotification(PreviewClose);
+  frame_->ShowLadderToolbar();
+  if (project.LadderPage) {
+    if (document_) document_->ShowPage(true);
+    return;
+  }
+  frame_->LayoutDocumentWindow(true, false);
+  if (run.LadderLive || run.MonitorMode) {
+    if (!run.InputToolOpen) client->SendDocumentNotification(NotifyShowInputTool);
+    if (!run.StatusToolOpen) client->SendDocumentNotification(NotifyShowStatusTool);
+    if (!run.MonitorMode) {
+      if (!run.AnalogToolOpen) client->SendDocumentNotification(NotifyShowAnalogTool);
+      if (!run.EncoderToolOpen) client->SendDocumentNotification(NotifyShowEncoderTool);
+    }
+  }
+  project.LadderPage = true;
+  if (document_) document_->ShowPage(true);
+  client->SendDocumentNotification(NotifyResetLadderScroll);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open, recent files, reading
+
+void FileCommands::OpenCommand() {
+  fv::RunState& run = frame_->Client()->Run();
+  if (!SavePrompt(1004, 1005)) return;
+  const QString path = ChooseOpenFile(frame_, platform::Text(1007), platform::Text(1006));
+  if (!path.isEmpty()) {
+    AutoStopSimulator();
+    ReadProjectFile(path);
+  }
+  run.CtrlDown = false;
+}
+
+void FileCommands::OpenRecent(int entry) {
+  if (entry < 1 || entry > kRecentFileCount) return;
+  const RecentFiles& files = frame_->RecentFiles();
+  const std::string& name = files.Names[entry - 1];
+  if (name.empty()) return;
+  const QString path = Latin1(files.Directories[entry - 1]) + QLatin1Char('/') + Latin1(name);
+  Wait wait(frame_);
+  AutoStopSimulator();
+  ReadProjectFile(path);
+  frame_->Client()->SendDocumentNotification(NotifyRepaint);
+}
+
+bool FileCommands::ReadProjectFile(const QString& path) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly)) {
+    platform::Beep();
+    platform::Message(1010, 1011, platform::Icon::Information, platform::Buttons::Ok, frame_);
+    return false;
+  }
+  probe.close();
+  if (!run.DocumentWindowCreated) StartProject(false);
+  client->CloseFindReplace();
+
+  const bool oldLadder = project.LadderPage;
+  const fv::ReadOutcome outcome = fv::ReadProject(Bytes(path), project, run);
+  if (outcome.Status != fv::ReadStatus::Ok) {
+    platform::Beep();
+    const int text = outcome.Status == fv::ReadStatus::OpenFailed ? 1010 : 1015;
+    platform::Message(text, 1011, platform::Icon::Information, platform::Buttons::Ok, frame_);
+    return false;
+  }
+  if (outcome.OldVersionNotice)
+    platform::Message(1033, 1003, platform::Icon::Information, platform::Buttons::Ok, frame_);
+  // The file decides the page; the loaded program is not checked for the switch.
+  const bool ladder = project.LadderPage;
+  project.LadderPage = oldLadder;
+  SwitchPage(ladder, false);
+  project.LadderPage = ladder;
+
+  UpdateStatusModel();
+  frame_->SetStatusText(MyFrame::StatusEditMode, platform::Text(1048));
+  frame_->SetStatusText(MyFrame::StatusFileName, Latin1(project.ProjectFileName));
+  client->SendDocumentNotification(NotifyFileLoaded);
+  client->SendDocumentNotification(NotifyResetView);
+  if (run.PreviewMode) client->SendPreviewNotification(PreviewRecalc);
+  client->RefreshCommands();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save, Save As
+
+bool FileCommands::SaveCommand() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
+  client->CloseFindReplace();
+  bool written = false;
+  if (!project.LadderPage || DoubleUseCheck()) {
+    if (project.NeverSaved && !project.TablesLoaded) {
+      written = SaveAsImpl();
+    } else {
+      const QString path = ProjectPath();
+      const SplitPath split = Split(path);
+      written = WriteTo(split.directory, split.name);
+      if (written) {
+        project.NeverSaved = false;
+        platform::RunMessageDialog(26, frame_);
+      }
+    }
+  }
+  run.CtrlDown = false;
+  return written;
+}
+
+bool FileCommands::SaveAsCommand() {
+  const fv::ProjectData& project = frame_->Client()->Project();
+  if (project.LadderPage && !DoubleUseCheck()) return false;
+  return SaveAsImpl();
+}
+
+bool FileCommands::SaveAsImpl() {
+  fv::ProjectData& project = frame_->Client()->Project();
+  QString filter, suffix;
+  if (project.LadderPage) {
+    filter = platform::Text(1042);
+    suffix = QStringLiteral("plc");
+  } else if (project.CompareDocument) {
+    filter = platform::Text(1044);
+    suffix = QStringLiteral("cmp");
+  } else {
+    filter = platform::Text(1043);
+    suffix = QStringLiteral("qpr");
+  }
+  for (;;) {
+    const QString path = ChooseSaveFile(frame_, platform::Text(1012), filter, suffix);
+    if (path.isEmpty()) return false;
+    const SplitPath split = Split(path);
+    // The project record holds 79 characters of file name: a longer name would be saved under
+    // one name and remembered under another.
+    const QByteArray name = split.name.toLatin1();
+    if (split.title.size() >= 256 || name.size() > static_cast<qsizetype>(fv::kFileNameLength) ||
+        split.directory.toLatin1().size() > static_cast<qsizetype>(fv::kDirectoryLength)) {
+      platform::Message(1013, 1014, platform::Icon::Error, platform::Buttons::Ok, frame_);
+      continue;
+    }
+    fv::AssignText(project.ProjectTitle, Bytes(split.title), fv::kFileNameLength);
+    fv::AssignText(project.ProjectFileName, Bytes(split.name), fv::kFileNameLength);
+    fv::AssignText(project.ProjectDirectory, Bytes(split.directory), fv::kDirectoryLength);
+    frame_->SetStatusText(MyFrame::StatusFileName, split.name);
+    if (!WriteTo(split.directory, split.name)) return false;
+    project.NeverSaved = false;
+    platform::RunMessageDialog(26, frame_);
+    return true;
+  }
+}
+
+bool FileCommands::WriteTo(const QString& directory, const QString& name) {
+  fv::ProjectData& project = frame_->Client()->Project();
+  const QString path = directory + QLatin1Char('/') + name;
+  const fv::WriteOutcome outcome = fv::WriteProject(Bytes(path), project);
+  if (!outcome.Ok) {
+    // ProjectModified stays set: the work is still only in memory.
+    platform::Beep();
+    platform::MessageText(QStringLiteral("The file was NOT saved:\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(path), Latin1(outcome.Error)),
+                          1011, platform::Icon::Error, platform::Buttons::Ok, frame_);
+    return false;
+  }
+  // Only a file that exists goes to the top of the recent list.
+  RecentFiles files = frame_->RecentFiles();
+  PromoteRecentFile(files, Bytes(name), Bytes(directory));
+  SaveRecentFiles(files, std::filesystem::path(frame_->StartDirectory().toStdString()));
+  frame_->RefreshRecentFileItems();
+  frame_->SetStatusText(MyFrame::StatusFileName, name);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit and Help
+
+void FileCommands::StationTitleCommand() {
+  fv::ProjectData& project = frame_->Client()->Project();
+  if (project.CompareDocument) return;
+  StationDesc dialog(project.StationDescriptions, frame_);
+  if (!dialog.Run()) return;
+  project.StationDescriptions = dialog.Result();
+  project.ProjectModified = true;
+  if (stationTextsChanged_) stationTextsChanged_();
+}
+
+void FileCommands::ClearProgramCommand() {
+  MyEditClient* client = frame_->Client();
+  fv::ClearProgram(client->Project());
+  client->SendDocumentNotification(NotifyResetView);
+  if (client->Run().PreviewMode) client->SendPreviewNotification(PreviewRecalc);
+}
+
+void FileCommands::ClearCommentsCommand() {
+  MyEditClient* client = frame_->Client();
+  fv::ClearComments(client->Project());
+  client->SendDocumentNotification(NotifyResetView);
+  if (client->Run().PreviewMode) client->SendPreviewNotification(PreviewRecalc);
+}
+
+void FileCommands::HelpCommand() {
+  frame_->Client()->CloseFindReplace();
+  const QString help = frame_->StartDirectory() + QStringLiteral("/FVHELP.chm");
+  if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    platform::Message(1054, 1016, platform::Icon::Information, platform::Buttons::Ok, frame_);
+}
+
+void FileCommands::AboutCommand() {
+  AboutDialog dialog(frame_);
+  dialog.Run();
+}

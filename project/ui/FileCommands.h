@@ -1,0 +1,77 @@
+// The project as a whole: New (with the model dialog), Open, Save, Save As, the recent files,
+// the page switches, Station Title, Clear Program/Comments, Help and About. Installed into the
+// client's command table once; other subsystems reach it through Of().
+#pragma once
+
+#include "project/ui/DocumentPage.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class MyFrame;
+class MyEditChild;
+
+class FileCommands : public QObject {
+  Q_OBJECT
+ public:
+  // Installs the handlers of 101..104, 890..893, 201, 202, 206, 901, 902 and the close hooks.
+  explicit FileCommands(MyFrame* frame);
+  ~FileCommands() override;
+
+  static FileCommands* Of(const MyFrame* frame);
+
+  // The ladder editor's page, used when the document window is created.
+  void SetLadderPageFactory(DocumentPageFactory factory) { ladderFactory_ = std::move(factory); }
+  // Stops a running simulation (the simulator's own stop); without it the flags and the
+  // simulator timers are cleared here.
+  void SetStopSimulator(std::function<void()> stop) { stopSimulator_ = std::move(stop); }
+  // Open monitor dialogs refresh their station texts after a Station Title change.
+  void SetStationTextsChanged(std::function<void()> changed) { stationTextsChanged_ = std::move(changed); }
+
+  void NewCommand();
+  void OpenCommand();
+  // True when the project was written.
+  bool SaveCommand();
+  bool SaveAsCommand();
+  void OpenRecent(int entry);  // 1..4
+  // A fresh project of the current page kind, no questions asked (Read, Compare).
+  void CreateProject();
+  // False when the double-use check kept the ladder page.
+  bool ShowParameterPage();
+  void ShowLadderPage();
+  void StationTitleCommand();
+  void ClearProgramCommand();
+  void ClearCommentsCommand();
+  void HelpCommand();
+  void AboutCommand();
+
+  // The project file loading with its messages, page switch and notifications.
+  bool ReadProjectFile(const QString& path);
+  // True when no T/C/G/H/F coil is used twice; otherwise shows the offenders.
+  bool DoubleUseCheck();
+  void AutoStopSimulator();
+
+  MyEditChild* Document() const { return document_; }
+
+ private:
+  struct Wait;
+  bool SavePrompt(int textId, int captionId);
+  bool ModelDialogCommand();
+  // Steps of New after the dialog: reset, timer, names, document window, status fields.
+  void StartProject(bool keepDirectoryAndModified);
+  void CreateDocumentWindow();
+  bool SwitchPage(bool ladder, bool checkDoubleUse);
+  bool ShowParameterPageImpl(bool checkDoubleUse);
+  bool SaveAsImpl();
+  bool WriteTo(const QString& directory, const QString& name);
+  void UpdateStatusModel();
+  QString ProjectPath() const;
+
+  MyFrame* frame_;
+  MyEditChild* document_ = nullptr;
+  DocumentPageFactory ladderFactory_;
+  std::function<void()> stopSimulator_;
+  std::function<void()> stationTextsChanged_;
+};
