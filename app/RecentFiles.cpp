@@ -47,4 +47,38 @@ std::string RecentMenuText(int entry, const std::string& directory, const std::s
   return "&" + std::to_string(entry) + ". " + directory + separator + name;
 }
 
+std::string RecentMenuTextAfterSave(int entry, const std::string& directory,
+                                    const std::string& name) {
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  return "&" + std::to_string(entry) + " " + directory + separator + name;
+}
+
+void PromoteRecentFile(RecentFiles& files, const std::string& name, const std::string& directory) {
+  size_t found = files.Names.size() - 1;  // not found: the last entry falls off
+  for (size_t k = 0; k < files.Names.size(); ++k) {
+    if (files.Names[k] == name && files.Directories[k] == directory) {
+      found = k;
+      break;
+    }
+  }
+  for (size_t k = found; k > 0; --k) {
+    files.Names[k] = files.Names[k - 1];
+    files.Directories[k] = files.Directories[k - 1];
+  }
+  files.Names[0] = name.substr(0, kRecentNameChars);
+  files.Directories[0] = directory.substr(0, kRecentDirectoryChars);
+}
+
+bool SaveRecentFiles(const RecentFiles& files, const std::filesystem::path& startDirectory) {
+  auto write = [](const std::filesystem::path& file, const std::array<std::string, 4>& lines) {
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& line : lines) out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+  };
+  const bool names = write(startDirectory / kRecentNamesFile, files.Names);
+  const bool dirs = write(startDirectory / kRecentDirectoriesFile, files.Directories);
+  return names && dirs;
+}
+
 }  // namespace fv::app

@@ -27,5 +27,14 @@ RecentFiles LoadRecentFiles(const std::filesystem::path& startDirectory);
 
 // "&1. dir/name": the text of entry k (1..4) in the File menu as built at start-up.
 std::string RecentMenuText(int entry, const std::string& directory, const std::string& name);
+// "&1 dir/name": the same item as rebuilt after a save (no period after the number).
+std::string RecentMenuTextAfterSave(int entry, const std::string& directory,
+                                    const std::string& name);
+
+// A saved project becomes entry 1: found as entry k it moves up and entries 1..k-1 move down,
+// otherwise every entry moves down and entry 4 falls off.
+void PromoteRecentFile(RecentFiles& files, const std::string& name, const std::string& directory);
+// Rewrites both list files, one line per entry. False when either cannot be written.
+bool SaveRecentFiles(const RecentFiles& files, const std::filesystem::path& startDirectory);
 
 }  // namespace fv::app

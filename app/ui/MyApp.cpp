@@ -3,6 +3,8 @@
 
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
+#include "simulator/ui/SimulatorController.h"
+#include "project/ui/FileCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,7 +23,9 @@ void MyApp::InitMainWindow() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   run_->HighDpi = screen && screen->logicalDotsPerInchX() > 96;
   frame_ = std::make_unique<MyFrame>(*project_, *run_, options_);
+  new SimulatorController(frame_->Client());  // a child of the client, which owns it
   frame_->CreateLadderToolbar();
+  new FileCommands(frame_.get());  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 
