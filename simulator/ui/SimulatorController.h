@@ -7,6 +7,9 @@
 #include "project/RunState.h"
 #include "simulator/LadderSimulator.h"
 #include "simulator/ui/DriveStatusView.h"
+#include "simulator/ui/INVStatusList.h"
+#include "simulator/ui/SimAnaInDialog.h"
+#include "simulator/ui/SimEncInDialog.h"
 #include "simulator/ui/SimInDialog.h"
 
 #include <QObject>
@@ -15,9 +18,6 @@
 #include <string>
 
 class MyEditClient;
-class INVStatusList;
-class SimAnaInDialog;
-class SimEncInDialog;
 class QWidget;
 
 class SimulatorController : public QObject {
