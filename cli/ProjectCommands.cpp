@@ -6,6 +6,7 @@
 #include "cli/Csv.h"
 #include "cli/ExitCodes.h"
 #include "cli/ProgramTexts.h"
+#include "parameters/ParameterView.h"
 #include "project/ModelCatalogue.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectReset.h"
@@ -41,7 +42,8 @@ std::string FourDigits(int value) {
   return text;
 }
 
-// The rows the page lists: the shown entries of the row list, in list order, up to the row count.
+// The rows a comparison lists: the shown entries of the row list, in list order, up to the row
+// count.
 template <class Visit>
 void ForEachListedRow(const ProjectData& project, Visit visit) {
   int listed = 0;
@@ -102,11 +104,16 @@ void WriteParameterCsv(LoadedProject& loaded, bool base50Hz, std::ostream& out) 
   ProjectData& project = *loaded.project;
   project.Base50Hz = base50Hz;
   ApplyDefaults(project, true);
+  // The page's own texts, for a program without a linked station.
+  auto texts = std::make_unique<parameters::ViewTexts>();
+  parameters::BuildViewTexts(project, false, *texts);
   WriteCsvLine(out, {"code", "description", "range", "default", "setting"});
-  ForEachListedRow(project, [&](int group, int index, const ParameterRecord& r) {
-    const std::string setting = FormatSettingText(group, index, r.Setting, false);
-    WriteCsvLine(out, {r.Code, r.Description, r.Range, r.DefaultText, setting});
-  });
+  const int count = parameters::ListedRowCount(project);
+  for (int i = 0; i < count; ++i) {
+    const parameters::ViewRow& row = (*texts)[static_cast<std::size_t>(i)];
+    if (row.Code.empty()) continue;  // a row list entry the reader had to drop
+    WriteCsvLine(out, {row.Code, row.Description, row.Range, row.Default, row.Setting});
+  }
 }
 
 void WriteComparisonCsv(LoadedProject& loaded, bool base50Hz, std::ostream& out) {
