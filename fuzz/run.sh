@@ -8,8 +8,9 @@ name=${1:?harness name}
 secs=${2:-600}
 out=$top/build-fuzz
 mkdir -p "$out"
-core=$(ls "$top"/{app,project,link,ladder,simulator,parameters,monitor,print}/*.cpp 2>/dev/null)
+shopt -s nullglob
+core=("$top"/{app,project,link,ladder,simulator,parameters,monitor,print}/*.cpp)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$top" "$here/$name.cpp" $core -o "$out/$name"
+  -I"$top" "$here/$name.cpp" "${core[@]}" -o "$out/$name"
 mkdir -p "$here/corpus/$name" "$out/corpus-$name"
 "$out/$name" -max_total_time="$secs" -print_final_stats=1 "$out/corpus-$name" "$here/corpus/$name"
