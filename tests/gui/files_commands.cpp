@@ -1,0 +1,370 @@
+// File commands as a person runs them: New with the model dialog, Save/Open round trips, Save As
+// cancelled or failing, the recent-file list and its menu texts, page switches on Open, Station
+// Title and Help. Dialog answers and file names are queued through the platform's test hooks.
+#include "app/CommandIds.h"
+#include "app/Notifications.h"
+#include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
+#include "app/ui/MyApp.h"
+#include "app/ui/MyEditClient.h"
+#include "project/ModelCatalogue.h"
+#include "project/ProjectFile.h"
+#include "project/ui/FileCommands.h"
+#include "project/ui/MyEditChild.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace fv::app;
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up.
+void OnModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(w);
+  });
+  timer->start();
+}
+
+void Click(QWidget* dialog, int id) {
+  auto* button = platform::Control<QPushButton>(dialog, id);
+  QVERIFY(button);
+  button->click();
+}
+
+// Answers the model dialog: model list index, 50 Hz basis, ladder or parameter project.
+void AnswerModelDialog(int modelIndex, bool base50, bool ladder, bool ok = true,
+                       QString* ratedText = nullptr) {
+  OnModal([=](QWidget* d) {
+    auto* model = platform::Control<QComboBox>(d, 101);
+    auto* freq = platform::Control<QComboBox>(d, 107);
+    auto* program = platform::Control<QComboBox>(d, 105);
+    QVERIFY(model && freq && program);
+    model->setCurrentIndex(modelIndex);
+    freq->setCurrentIndex(base50 ? 0 : 1);
+    program->setCurrentIndex(ladder ? 1 : 0);
+    if (ratedText) *ratedText = platform::Control<QLabel>(d, 104)->text();
+    const QString dir = qEnvironmentVariable("FV_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir)) d->grab().save(dir + "/files_model_dialog.png");
+    Click(d, ok ? 1 : 2);
+  });
+}
+
+bool Logged(int id, const QString& kind = QStringLiteral("message")) {
+  for (const auto& s : platform::testing::ShownLog())
+    if (s.kind == kind && s.id == id) return true;
+  return false;
+}
+
+}  // namespace
+
+class FilesCommandsTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> start_;
+  std::unique_ptr<MyApp> app_;
+  MyFrame* frame_ = nullptr;
+  MyEditClient* client_ = nullptr;
+
+  fv::ProjectData& project() { return app_->Project(); }
+  fv::RunState& run() { return app_->Run(); }
+  FileCommands* files() { return FileCommands::Of(frame_); }
+  QString Path(const QString& name) const { return start_->path() + "/" + name; }
+
+  void StartApp() {
+    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_->path()});
+    frame_ = app_->Start();
+    client_ = frame_->Client();
+  }
+  void NewProject(int modelIndex, bool base50, bool ladder) {
+    AnswerModelDialog(modelIndex, base50, ladder);
+    QVERIFY(client_->RunDirect(CmNew));
+  }
+  QString MenuText(int id) const {
+    QAction* a = frame_->CommandAction(id);
+    return a ? a->text() : QString();
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    std::string error;
+    QVERIFY2(platform::BindTexts(&error), error.c_str());
+  }
+  void init() {
+    platform::testing::Reset();
+    start_ = std::make_unique<QTemporaryDir>();
+    StartApp();
+  }
+  void cleanup() {
+    app_.reset();
+    start_.reset();
+  }
+
+  void newProjectOfEachKindAndModel_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("base50");
+    QTest::addColumn<bool>("ladder");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0.5HP-50Hz-parameters") << 0 << true << false << 1205;
+    QTest::newRow("15HP-200V-60Hz-ladder") << 7 << false << true << 215;
+    QTest::newRow("1HP-400V-50Hz-ladder") << 12 << true << true << 401;
+    QTest::newRow("75HP-60Hz-parameters") << 25 << false << false << 475;
+  }
+  void newProjectOfEachKindAndModel() {
+    QFETCH(int, index);
+    QFETCH(bool, base50);
+    QFETCH(bool, ladder);
+    QFETCH(int, code);
+    QString rated;
+    AnswerModelDialog(index, base50, ladder, true, &rated);
+    QVERIFY(client_->RunDirect(CmNew));
+    QCOMPARE(project().HorsepowerCode, code);
+    QCOMPARE(project().Base50Hz, base50);
+    QCOMPARE(project().LadderPage, ladder);
+    QVERIFY(run().DocumentOpen && run().DocumentWindowCreated);
+    QVERIFY(project().NeverSaved);
+    QVERIFY(!project().ProjectModified);
+    const QString name = ladder ? "None.plc" : "None.qpr";
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), name);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), name);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusModel),
+             "Model: " + QString::fromLatin1(fv::ModelCatalogue()[index].Name));
+    QVERIFY(rated.startsWith(QString::fromLatin1(fv::ModelCatalogue()[index].Name) + ":"));
+    QVERIFY(files()->Document());
+    QCOMPARE(files()->Document()->ShowsLadderPage(), ladder);
+    QCOMPARE(frame_->LadderToolbarVisible(), ladder);
+    QVERIFY(client_->IsTimerRunning(TimerTick));
+  }
+
+  void modelDialogCancelChangesNothing() {
+    NewProject(3, true, true);
+    AnswerModelDialog(20, false, false, false);
+    QVERIFY(client_->RunDirect(CmNew));
+    QCOMPARE(project().HorsepowerCode, 203);
+    QVERIFY(project().LadderPage);
+    QVERIFY(project().Base50Hz);
+  }
+
+  void saveThenOpenRoundTrip() {
+    NewProject(0, true, false);
+    project().ParameterTable[3][0].Setting = 4321;
+    project().StationDescriptions[7] = "Conveyor";
+    project().ProjectModified = true;
+    platform::testing::QueueFileName(Path("round"));  // the chooser adds ".qpr"
+    platform::testing::QueueAnswer(platform::ButtonOk);  // "SAVE   OK !!"
+    QVERIFY(client_->RunDirect(CmSave));
+    QVERIFY(QFile::exists(Path("round.qpr")));
+    QVERIFY(Logged(26, "dialog"));
+    QVERIFY(!project().ProjectModified);
+    QVERIFY(!project().NeverSaved);
+    QCOMPARE(QString::fromStdString(project().ProjectTitle), QStringLiteral("round"));
+
+    NewProject(12, false, true);  // not modified: no save prompt
+    QCOMPARE(project().ParameterTable[3][0].Setting == 4321, false);
+    platform::testing::QueueFileName(Path("round.qpr"));
+    QVERIFY(client_->RunDirect(CmOpen));
+    QVERIFY(!project().LadderPage);
+    QCOMPARE(project().ParameterTable[3][0].Setting, 4321);
+    QCOMPARE(project().StationDescriptions[7], std::string("Conveyor"));
+    QCOMPARE(project().HorsepowerCode, 1205);
+    QVERIFY(!project().ProjectModified);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("round.qpr"));
+    // A loaded project saves in place, without a chooser.
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::ButtonOk);
+    QVERIFY(client_->RunDirect(CmSave));
+    QVERIFY(Logged(26, "dialog"));
+  }
+
+  void savePromptYesWritesBeforeNew() {
+    NewProject(0, true, false);
+    project().ProjectModified = true;
+    platform::testing::QueueAnswer(platform::AnswerYes);   // "Do You Want To Save File ?"
+    platform::testing::QueueFileName(Path("prompted.qpr"));
+    platform::testing::QueueAnswer(platform::ButtonOk);    // save confirmation
+    AnswerModelDialog(0, true, true);
+    QVERIFY(client_->RunDirect(CmNew));
+    QVERIFY(Logged(1002));
+    QVERIFY(QFile::exists(Path("prompted.qpr")));
+    QVERIFY(project().LadderPage);
+  }
+
+  void saveAsCancelledWritesNothing() {
+    NewProject(0, true, false);
+    project().ProjectModified = true;
+    platform::testing::QueueFileName(QString());  // Cancel
+    QVERIFY(client_->RunDirect(CmSaveAs));
+    QVERIFY(project().NeverSaved);
+    QVERIFY(project().ProjectModified);
+    QVERIFY(!Logged(26, "dialog"));
+    QCOMPARE(QDir(start_->path()).entryList({"*.qpr"}, QDir::Files).size(), 0);
+  }
+
+  void failedSaveSaysSoAndKeepsTheWorkMarkedUnsaved() {
+    NewProject(0, true, false);
+    project().ProjectModified = true;
+    const QString target = Path("missing-folder/x.qpr");
+    platform::testing::QueueFileName(target);
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the failure message
+    QVERIFY(client_->RunDirect(CmSaveAs));
+    QVERIFY(project().ProjectModified);
+    QVERIFY(project().NeverSaved);
+    QVERIFY(!Logged(26, "dialog"));
+    const auto& log = platform::testing::ShownLog();
+    QVERIFY(!log.empty());
+    QCOMPARE(log.back().captionId, 1011);
+    QVERIFY2(log.back().text.contains(QDir::toNativeSeparators(target)), qPrintable(log.back().text));
+    QVERIFY(log.back().text.contains("NOT saved"));
+    QVERIFY(frame_->RecentFiles().Names[0].empty());
+  }
+
+  void tooLongNameIsRefusedAndAskedAgain() {
+    NewProject(0, true, false);
+    platform::testing::QueueFileName(Path(QString(300, 'n') + ".qpr"));
+    platform::testing::QueueAnswer(platform::AnswerOk);  // "The File Name is Too Long!(Max=255)"
+    platform::testing::QueueFileName(QString());
+    QVERIFY(client_->RunDirect(CmSaveAs));
+    QVERIFY(Logged(1013));
+    QVERIFY(project().NeverSaved);
+  }
+
+  void recentEntryThreeSavedBecomesEntryOne() {
+    // Four earlier projects; the third one exists on disk.
+    const QString dir = start_->path();
+    {
+      fv::ProjectData p;
+      fv::RunState r;
+      QVERIFY(fv::WriteProject(Path("three.qpr").toStdString(), p).Ok);
+      QFile names(Path("lastfile.cpu")), dirs(Path("lastfile.dir"));
+      QVERIFY(names.open(QIODevice::WriteOnly) && dirs.open(QIODevice::WriteOnly));
+      names.write("one.qpr\ntwo.qpr\nthree.qpr\nfour.qpr\n");
+      dirs.write(QString("%1\n%1\n%1\n%1\n").arg(dir).toLatin1());
+    }
+    app_.reset();
+    StartApp();
+    QCOMPARE(MenuText(CmRecentFile3), "&3. " + dir + "/three.qpr");
+
+    QVERIFY(client_->RunDirect(CmRecentFile3));
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("three.qpr"));
+    project().ProjectModified = true;
+    platform::testing::QueueAnswer(platform::ButtonOk);
+    QVERIFY(client_->RunDirect(CmSave));
+    const RecentFiles& r = frame_->RecentFiles();
+    QCOMPARE(r.Names, (std::array<std::string, 4>{"three.qpr", "one.qpr", "two.qpr", "four.qpr"}));
+    QCOMPARE(MenuText(CmRecentFile1), "&1 " + dir + "/three.qpr");
+    QCOMPARE(MenuText(CmRecentFile2), "&2 " + dir + "/one.qpr");
+    QCOMPARE(MenuText(CmRecentFile4), "&4 " + dir + "/four.qpr");
+
+    app_.reset();
+    StartApp();
+    QCOMPARE(MenuText(CmRecentFile1), "&1. " + dir + "/three.qpr");
+  }
+
+  void firstSaveCreatesTheRecentItems() {
+    NewProject(0, true, true);
+    QVERIFY(!frame_->CommandAction(CmRecentFile1));
+    platform::testing::QueueFileName(Path("first.plc"));
+    platform::testing::QueueAnswer(platform::ButtonOk);
+    QVERIFY(client_->RunDirect(CmSave));
+    QCOMPARE(MenuText(CmRecentFile1), "&1 " + start_->path() + "/first.plc");
+    QVERIFY(!frame_->CommandAction(CmRecentFile2));
+    QVERIFY(frame_->CommandAction(CmRecentSeparator));
+  }
+
+  void openParameterFileFromLadderPageSwitchesThePage() {
+    {
+      fv::ProjectData p;
+      p.ParameterTable[4][4].Setting = 1500;
+      QVERIFY(fv::WriteProject(Path("params.qpr").toStdString(), p).Ok);
+    }
+    NewProject(0, true, true);
+    QVERIFY(files()->Document()->ShowsLadderPage());
+    platform::testing::QueueFileName(Path("params.qpr"));
+    QVERIFY(client_->RunDirect(CmOpen));
+    QVERIFY(!project().LadderPage);
+    QVERIFY(!files()->Document()->ShowsLadderPage());
+    QVERIFY(!frame_->LadderToolbarVisible());
+    QCOMPARE(project().ParameterTable[4][4].Setting, 1500);
+  }
+
+  void openOfAForeignFileChangesNothing() {
+    NewProject(0, true, false);
+    QFile f(Path("foreign.qpr"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a project file at all\n");
+    f.close();
+    project().ParameterTable[3][0].Setting = 777;
+    platform::testing::QueueFileName(Path("foreign.qpr"));
+    platform::testing::QueueAnswer(platform::AnswerOk);
+    QVERIFY(client_->RunDirect(CmOpen));
+    QVERIFY(Logged(1015));
+    QCOMPARE(project().ParameterTable[3][0].Setting, 777);
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("None.qpr"));
+  }
+
+  void stationTitleSurvivesAStationSwitch() {
+    NewProject(0, true, false);
+    OnModal([](QWidget* d) {
+      auto* station = platform::Control<QComboBox>(d, 103);
+      auto* edit = platform::Control<QLineEdit>(d, 104);
+      QVERIFY(station && edit);
+      QCOMPARE(station->count(), 254);
+      edit->setText("Pump A");
+      station->setCurrentIndex(4);
+      QVERIFY(edit->text().isEmpty());
+      edit->setText("Fan");
+      station->setCurrentIndex(0);
+      QCOMPARE(edit->text(), QStringLiteral("Pump A"));
+      Click(d, 1);
+    });
+    QVERIFY(client_->RunDirect(CmStationTitle));
+    QCOMPARE(project().StationDescriptions[1], std::string("Pump A"));
+    QCOMPARE(project().StationDescriptions[5], std::string("Fan"));
+    QVERIFY(project().ProjectModified);
+
+    project().ProjectModified = false;
+    OnModal([](QWidget* d) {
+      platform::Control<QLineEdit>(d, 104)->setText("discarded");
+      Click(d, 2);
+    });
+    QVERIFY(client_->RunDirect(CmStationTitle));
+    QCOMPARE(project().StationDescriptions[1], std::string("Pump A"));
+    QVERIFY(!project().ProjectModified);
+  }
+
+  void missingHelpFileIsReported() {
+    platform::testing::QueueAnswer(platform::AnswerOk);
+    QVERIFY(client_->RunDirect(CmHelp));
+    QVERIFY(Logged(1054));
+  }
+
+  void aboutBoxShowsTheWebAddress() {
+    QString tip;
+    OnModal([&tip](QWidget* d) {
+      tip = platform::Control<QPushButton>(d, 102)->toolTip();
+      Click(d, 1);
+    });
+    QVERIFY(client_->RunDirect(CmAbout));
+    QCOMPARE(tip, platform::Text(8001).trimmed());
+  }
+};
+
+QTEST_MAIN(FilesCommandsTest)
+#include "files_commands.moc"
