@@ -5,6 +5,7 @@
 #include "app/ui/MyEditClient.h"
 #include "simulator/ui/SimulatorController.h"
 #include "project/ui/FileCommands.h"
+#include "ladder/ui/LadderPage.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,7 +26,7 @@ void MyApp::InitMainWindow() {
   frame_ = std::make_unique<MyFrame>(*project_, *run_, options_);
   new SimulatorController(frame_->Client());  // a child of the client, which owns it
   frame_->CreateLadderToolbar();
-  new FileCommands(frame_.get());  // owned by the frame
+  (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

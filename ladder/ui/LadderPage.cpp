@@ -1,0 +1,828 @@
+// Ladder page drawing, mouse and scroll handling, the notification dispatcher of the ladder page
+// and the dialogs and messages the editing logic asks for.
+#include "ladder/ui/LadderPage.h"
+
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/CommandIds.h"
+#include "app/Notifications.h"
+#include "app/platform/Channels.h"
+#include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
+#include "app/ui/MyEditClient.h"
+#include "ladder/BlockSettings.h"
+#include "ladder/ui/CoilOutEdit.h"
+#include "ladder/ui/CommentDialog.h"
+#include "ladder/ui/ContactEdit.h"
+#include "ladder/ui/LadderCursors.h"
+#include "ladder/ui/LadderFindDialog.h"
+#include "ladder/ui/SymbolList.h"
+#include "simulator/ui/SimulatorController.h"
+
+using namespace fv;
+using namespace fv::app;
+using ladderui::Q;
+
+namespace {
+
+// Texts loaded once by the page, by slot.
+enum TextSlot { TxUsed, TxCapacity, TxProgram, TxMonitor, TxSimulator, TxCoilContact, TxSymbol, TxStatusOn, TxTm2, TxCount };
+constexpr int kTextIds[TxCount] = {1023, 1024, 1026, 1027, 1028, 1029, 1030, 1031, 9001};
+
+const QColor kWireBlue(0, 0, 255);
+const QColor kOlive(135, 135, 0);
+const QColor kDarkGreen(0, 150, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kSimGreen(0, 250, 0);
+const QColor kGridGrey(200, 200, 200);
+const QColor kHighlight(0, 128, 128);
+
+constexpr int kMenuMark = 2000;
+constexpr int kMarkStart = 20001, kMarkEnd = 20002, kCut = 20003, kCopy = 20004, kPaste = 20005;
+
+// Status strip rows: the heading and its y; a heading's mark line is 17 pixels lower.
+struct StripRow {
+  const char* heading;
+  int y;
+};
+constexpr StripRow kStripRows[] = {{"I:1234567 Q:12", 104}, {"M:123456789ABCDEF", 138}, {"T:12345678", 172},
+                                   {"C:1234 G:1234", 206},  {"H:1234", 240},            {"F:12345678", 274}};
+
+QString Fixed(const char* fmt, int v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, fmt, v);
+  return QString::fromLatin1(buf);
+}
+
+QString RefText(const BlockInput& r) {
+  return r[0] == ' ' ? QStringLiteral("  ") : QString("%1%2").arg(QChar(r[0])).arg(QChar(r[1]));
+}
+
+QFont PageFont() {
+  // The page is laid out for an 8 x 17 pixel fixed-pitch font; the metric twin stands in.
+  const QStringList families = QFontDatabase::families();
+  QFont f(families.contains(QStringLiteral("Courier New")) ? QStringLiteral("Courier New") : QStringLiteral("Liberation Mono"));
+  f.setPixelSize(13);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setWeight(QFont::Normal);
+  return f;
+}
+
+}  // namespace
+
+DocumentPage* MakeLadderPage(const DocumentPageContext& context) { return new LadderPage(context); }
+
+LadderPage::LadderPage(const DocumentPageContext& context)
+    : QWidget(context.parent), project_(context.project), run_(context.run), client_(context.client),
+      editor_(context.project, context.run, session_, *this) {
+  setObjectName(QStringLiteral("LadderPage"));
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  pageFont_ = PageFont();
+  ascent_ = QFontMetrics(pageFont_).ascent();
+  for (int i = 0; i < TxCount; ++i) texts_[static_cast<size_t>(i)] = platform::Text(kTextIds[i]);
+  for (int id = 0; id <= ladderui::kPointerShapeCount; ++id) cursors_[static_cast<size_t>(id)] = ladderui::PointerShape(id);
+  scroll_ = new QScrollBar(Qt::Vertical, this);
+  scroll_->setObjectName(QStringLiteral("LadderScrollBar"));
+  connect(scroll_, &QScrollBar::actionTriggered, this, &LadderPage::OnScrollAction);
+  if (client_) {
+    client_->SetHandler(CmSymbol, [this] { RunSymbolList(); });
+    for (int id = kMarkStart; id <= kPaste; ++id)
+      client_->SetHandler(id, [this, id] { PopupCommand(id); });
+  }
+  UpdateScrollBar();
+}
+
+LadderPage::~LadderPage() {
+  if (client_) {
+    client_->SetHandler(CmSymbol, nullptr);
+    for (int id = kMarkStart; id <= kPaste; ++id) client_->SetHandler(id, nullptr);
+  }
+}
+
+int LadderPage::X() const { return run_.ToolAnchorX1; }
+
+fv::LadderSimulator& LadderPage::sim() const {
+  SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
+  return controller ? controller->Simulator() : ownSim_;
+}
+
+bool LadderPage::LiveDisplay() const { return (run_.LadderLive && run_.SimulationActive) || run_.MonitorMode; }
+
+void LadderPage::Busy(const std::function<void()>& step) {
+  const bool was = run_.UiBusy;
+  run_.UiBusy = true;
+  step();
+  run_.UiBusy = was;
+}
+
+void LadderPage::Changed() {
+  UpdateScrollBar();
+  const int shape = editor_.PointerShape(mapFromGlobal(QCursor::pos()).x(), X());
+  pointerShape_ = shape;
+  setCursor(cursors_[static_cast<size_t>(std::clamp(shape, 0, ladderui::kPointerShapeCount))]);
+  update();
+}
+
+void LadderPage::UpdateScrollBar() {
+  const QSignalBlocker block(scroll_);
+  scroll_->setRange(0, editor_.ScrollMax());
+  scroll_->setPageStep(Rows());
+  scroll_->setValue(editor_.CursorLine());
+}
+
+void LadderPage::resizeEvent(QResizeEvent*) {
+  const int w = scroll_->sizeHint().width();
+  scroll_->setGeometry(width() - w, 0, w, height());
+}
+
+// ---------------------------------------------------------------- notifications
+
+void LadderPage::Notify(int code) {
+  const bool ladder = project_.LadderPage;
+  // The simulator takes its share first (scan, clock, tool windows) when the program has one.
+  SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
+  if (controller && controller->DocumentNotify(code)) return;
+  switch (code) {
+    case NotifyRepaint:
+      if (run_.LadderLive || run_.MonitorMode) editor_.SelectedTool = 0;
+      editor_.FullRepaint = true;
+      Changed();
+      return;
+    case NotifyTimerTick:
+      if (!controller) {
+        if (run_.SimulationActive && run_.LadderLive) sim().OnTimerTick(run_, project_.Ladder);
+        else if (run_.MonitorMode && ladder) sim().EvaluateLadder(project_.Ladder, false);
+      }
+      if (!ladder) return;
+      if (run_.SimulationActive || run_.MonitorMode) update();
+      else if (session_.ShowBlockInfo) update(QRect(X() + 467, 35, 131, 60 * Rows() + 1));
+      return;
+    case NotifyAfterRead:
+    case NotifyRedraw:
+      if (code == NotifyAfterRead && ladder) project_.Ladder.RebuildJunctions();
+      editor_.FullRepaint = true;
+      update();
+      return;
+    case NotifyFileLoaded:
+    case NotifyNewProject:
+    case NotifyResetView:
+      if (code != NotifyResetView) {
+        project_.Ladder.RebuildJunctions();
+        if (!controller) sim().ProjectReplaced();
+      }
+      ResetView();
+      return;
+    case NotifySecondTick: sim().OnSecondTick(run_); return;
+    case NotifyMinuteTick: sim().OnMinuteTick(run_); return;
+    case NotifySimulatorStart: sim().LoadSimulationPresets(project_.Ladder); return;
+    case NotifyResetLadderScroll:
+      editor_.SelectedTool = 0;
+      Changed();
+      return;
+    case NotifyOpenFind: OpenFind(); return;
+    case NotifyOpenReplace:
+      if (!run_.LadderLive && !run_.MonitorMode) OpenReplace();
+      return;
+    case NotifyFindNext:
+      if (find_) Busy([this] { editor_.FindStep(find_->Up(), find_->Kind(), false, false); });
+      Changed();
+      return;
+    case NotifyReplaceNext:
+      if (replace_ && !run_.LadderLive && !run_.MonitorMode) {
+        const auto direction = replace_->Direction();
+        const bool all = replace_->ChangeAll();
+        Busy([&] { editor_.ReplaceStep(direction, all); });
+      }
+      Changed();
+      return;
+    case NotifyCloseFindReplace: CloseFindReplace(); return;
+    default: break;
+  }
+  if (code >= NotifySelectTool1 && code <= NotifySelectTool14) {
+    if (!ladder) return;
+    editor_.SelectTool(code - NotifySelectTool1 + 1);
+    Changed();
+  }
+}
+
+void LadderPage::ResetView() {
+  if (!run_.SimulationActive) {
+    sim().quantities.Clear();
+    sim().ResetRuntimeState();
+  }
+  editor_.ResetView();
+  Changed();
+}
+
+void LadderPage::Activated() {
+  editor_.ClampCursor();
+  editor_.FullRepaint = true;
+  Changed();
+}
+
+void LadderPage::KeyDown(int vk) {
+  if (!project_.LadderPage) return;
+  Busy([&] { editor_.KeyDown(vk); });
+  Changed();
+}
+
+void LadderPage::KeyUp(int vk) {
+  if (!project_.LadderPage) return;
+  editor_.KeyUp(vk);
+  update();
+}
+
+// ---------------------------------------------------------------- mouse and scroll
+
+void LadderPage::mouseMoveEvent(QMouseEvent* event) {
+  editor_.HitTest(event->position().toPoint().x(), event->position().toPoint().y(), X());
+  const int shape = editor_.PointerShape(event->position().toPoint().x(), X());
+  if (shape != pointerShape_) {
+    pointerShape_ = shape;
+    setCursor(cursors_[static_cast<size_t>(std::clamp(shape, 0, ladderui::kPointerShapeCount))]);
+  }
+  if (session_.ShowBlockInfo) update(QRect(X() + 467, 0, 140, height()));
+}
+
+void LadderPage::mousePressEvent(QMouseEvent* event) {
+  if (!project_.LadderPage) return;
+  const QPoint at = event->position().toPoint();
+  editor_.HitTest(at.x(), at.y(), X());
+  if (event->button() == Qt::LeftButton) {
+    Busy([this] { editor_.LeftPress(); });
+    Changed();
+  } else if (event->button() == Qt::RightButton) {
+    if (editor_.RightPress()) ShowPopup(event->globalPosition().toPoint());
+    Changed();
+  }
+}
+
+void LadderPage::mouseReleaseEvent(QMouseEvent*) { update(); }
+
+void LadderPage::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!project_.LadderPage || event->button() != Qt::LeftButton) return;
+  const QPoint at = event->position().toPoint();
+  editor_.HitTest(at.x(), at.y(), X());
+  if (!editor_.OverGrid) return;
+  Busy([this] { editor_.DoubleClick(); });
+  Changed();
+}
+
+void LadderPage::OnScrollAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: editor_.MoveUp(); break;
+    case QAbstractSlider::SliderSingleStepAdd: editor_.MoveDown(); break;
+    case QAbstractSlider::SliderPageStepSub: editor_.PageUp(); break;
+    case QAbstractSlider::SliderPageStepAdd: editor_.PageDown(); break;
+    case QAbstractSlider::SliderMove: editor_.ScrollThumb(scroll_->sliderPosition()); break;
+    default: break;
+  }
+  editor_.FullRepaint = true;
+  // The scroll bar's own step would move it again; the cursor line decides its position.
+  QMetaObject::invokeMethod(this, [this] { UpdateScrollBar(); }, Qt::QueuedConnection);
+  update();
+}
+
+// ---------------------------------------------------------------- mark popup
+
+bool LadderPage::PopupEnabled(int id) const {
+  switch (id) {
+    case kMarkStart: case kMarkEnd: return editor_.CanMark();
+    case kCut: case kCopy: return editor_.CanCutCopy();
+    case kPaste: return editor_.CanPaste();
+    default: return false;
+  }
+}
+
+void LadderPage::PopupCommand(int id) {
+  if (!PopupEnabled(id)) return;
+  switch (id) {
+    case kMarkStart: editor_.SetMarkStart(); break;
+    case kMarkEnd: editor_.SetMarkEnd(); break;
+    case kCut: editor_.Cut(); break;
+    case kCopy: editor_.Copy(); break;
+    case kPaste: Busy([this] { editor_.Paste(); }); break;
+    default: break;
+  }
+  Changed();
+}
+
+void LadderPage::ShowPopup(const QPoint& at) {
+  const auto menu = platform::Menu(kMenuMark);
+  if (menu.empty()) return;
+  QMenu popup(this);
+  popup.setObjectName(QStringLiteral("MarkPopup"));
+  for (const auto& item : menu.front().children) {
+    if (item.separator) {
+      popup.addSeparator();
+      continue;
+    }
+    QAction* a = popup.addAction(item.text);
+    a->setData(item.id);
+    a->setEnabled(PopupEnabled(item.id));
+  }
+  if (QAction* chosen = popup.exec(at)) PopupCommand(chosen->data().toInt());
+}
+
+// ---------------------------------------------------------------- find and replace
+
+void LadderPage::OpenFind() {
+  if (find_) {
+    find_->Dialog()->show();
+    return;
+  }
+  find_ = std::make_unique<LadderFindDialog>(
+      this, session_, [this] { Notify(NotifyFindNext); },
+      [this] { QMetaObject::invokeMethod(this, [this] { find_.reset(); }, Qt::QueuedConnection); run_.FindDialogOpen = false; });
+  run_.FindDialogOpen = true;
+  find_->Dialog()->show();
+}
+
+void LadderPage::OpenReplace() {
+  if (replace_) {
+    replace_->Dialog()->show();
+    return;
+  }
+  replace_ = std::make_unique<LadderReplaceDialog>(
+      this, session_, [this] { Notify(NotifyReplaceNext); },
+      [this] { QMetaObject::invokeMethod(this, [this] { replace_.reset(); }, Qt::QueuedConnection); run_.ReplaceDialogOpen = false; });
+  run_.ReplaceDialogOpen = true;
+  replace_->Dialog()->show();
+}
+
+void LadderPage::CloseFindReplace() {
+  if (find_) find_->Close();
+  if (replace_) replace_->Close();
+  run_.FindDialogOpen = run_.ReplaceDialogOpen = false;
+}
+
+void LadderPage::ShowReplaceDialog(bool visible) {
+  if (replace_) replace_->Dialog()->setVisible(visible);
+}
+
+void LadderPage::CloseReplaceDialog() {
+  if (replace_) replace_->Close();
+}
+
+// ---------------------------------------------------------------- LadderEditUi
+
+void LadderPage::Beep() { platform::Beep(); }
+
+bool LadderPage::RunContactDialog(ContactChoice& choice) {
+  ContactEdit dialog(this, choice, run_.HighDpi);
+  if (dialog.Execute() != QDialog::Accepted) return false;
+  choice = dialog.Result();
+  return true;
+}
+
+bool LadderPage::RunCoilDialog(CoilChoice& choice) {
+  BlockLiveValues live;
+  live.block = [this](int code, int n, int which) {
+    switch (code) {
+      case 1: return which ? sim().timers[static_cast<size_t>(n)].elapsed2 : sim().timers[static_cast<size_t>(n)].elapsed1;
+      case 2: return sim().counters[static_cast<size_t>(n)].count;
+      case 5: return sim().encoders[static_cast<size_t>(n)].currentValue;
+      default: return 0;
+    }
+  };
+  live.quantity = [this](int q, int unit) {
+    return Quantities::HasUnits(q) ? sim().quantities.Unit(q, static_cast<AnalogUnit>(unit)) : sim().quantities.QuantityValue[static_cast<size_t>(q)];
+  };
+  CoilOutEdit dialog(this, choice, project_.Ladder.ProgramIndexOf(editor_.CursorLine()), project_, run_, session_, live);
+  if (dialog.Execute() != QDialog::Accepted) return false;
+  choice = dialog.Result();
+  return true;
+}
+
+bool LadderPage::RunCommentDialog(int display) {
+  CommentDialog dialog(this, project_.Ladder.LineComments[static_cast<size_t>(display)]);
+  return dialog.Execute() == QDialog::Accepted;
+}
+
+bool LadderPage::AskDeleteLine(int displayLineNumber) {
+  platform::Beep();
+  const QString text = platform::Text(1022).replace(QStringLiteral("%02d"), Fixed("%02d", displayLineNumber));
+  return platform::MessageText(text, 1016, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+}
+
+void LadderPage::PasteRefused() {
+  platform::Beep();
+  platform::Message(6001, 1011, platform::Icon::Information, platform::Buttons::Ok, this);
+}
+
+void LadderPage::SearchNotFound(bool symbol, const std::string& text) {
+  const QString message = platform::Text(symbol ? 6006 : 6005).replace(QStringLiteral("%s"), Q(text));
+  platform::MessageText(message, 6007, platform::Icon::Information, platform::Buttons::Ok, this);
+}
+
+ReplaceAnswer LadderPage::AskReplace(const std::string& find, const std::string& replacement) {
+  QString text = platform::Text(6008);
+  text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(find));
+  text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(replacement));
+  switch (platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNoCancel, this)) {
+    case platform::AnswerYes: return ReplaceAnswer::Yes;
+    case platform::AnswerNo: return ReplaceAnswer::No;
+    default: return ReplaceAnswer::Cancel;
+  }
+}
+
+bool LadderPage::AskReplaceAll() {
+  return platform::Message(6009, 6010, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+}
+
+bool LadderPage::AskReplaceRefused(const std::string& find, const std::string& replacement, bool doubleUsed) {
+  platform::Beep();
+  QString text = platform::Text(6016);
+  text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(find));
+  text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(replacement));
+  if (doubleUsed) text += QStringLiteral("\n") + Q(replacement) + QStringLiteral(" ") + platform::Text(5003);
+  text += QStringLiteral("\n\n") + platform::Text(6017);
+  return platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+}
+
+void LadderPage::AskOnlineBlockWrite() {
+  if (client_) client_->SendDocumentNotification(NotifyAskOnlineBlockWrite);
+}
+
+void LadderPage::RunSymbolList() {
+  if (!project_.LadderPage) return;
+  if (client_) client_->CloseFindReplace();
+  else CloseFindReplace();
+  Busy([this] {
+    SymbolList dialog(this, project_.Ladder.Symbols, session_.SymbolDisplayMode);
+    if (dialog.Execute() != QDialog::Accepted) return;
+    project_.ProjectModified = true;
+    if (run_.PreviewMode && client_) client_->SendPreviewNotification(PreviewSymbolsChanged);
+  });
+  editor_.FullRepaint = true;
+  update();
+}
+
+// ---------------------------------------------------------------- live states
+
+bool LadderPage::ContactOn(int line, int column) const {
+  const int pos = line * kCellsPerLine + CellOffsetOfColumn(column);
+  const uint8_t* c = project_.Ladder.cells.data() + pos;
+  if (column == 6) return c[1] != ' ' && sim().ReadElementRef(static_cast<uint8_t>(std::toupper(c[1])), c[2]) == 1;
+  if (c[0] == '-') return run_.LadderLive || run_.MonitorMode;
+  if (c[0] == 'D') return sim().risingOutput[static_cast<size_t>(pos)] == 1;
+  if (c[0] == 'd') return sim().fallingOutputInverted[static_cast<size_t>(pos)] == 0;
+  return c[0] != ' ' && sim().ReadElementRef(c) == 1;
+}
+
+bool LadderPage::ElementOn(ElementKind kind, int number) const {
+  return sim().ReadElementRef(static_cast<uint8_t>(InfoOf(kind).upper), CharOfNumber(number)) == 1;
+}
+
+// ---------------------------------------------------------------- painting
+
+void LadderPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  Render(p);
+}
+
+void LadderPage::Text(QPainter& p, int x, int y, const QString& text, const QColor& color) {
+  p.setPen(color);
+  p.drawText(QPoint(x, y + ascent_), text);
+}
+
+void LadderPage::Render(QPainter& p) {
+  p.fillRect(QRect(0, 0, width(), height()), Qt::white);
+  if (!project_.LadderPage) return;
+  p.setFont(pageFont_);
+  DrawHeader(p);
+  if (run_.ShowIoStatus) DrawStrip(p);
+  if (session_.ShowBlockInfo) DrawBlockBox(p);
+  DrawCells(p);
+  DrawHighlightAndGrid(p);
+  DrawCursorElement(p);
+  editor_.FullRepaint = false;
+}
+
+void LadderPage::DrawHeader(QPainter& p) {
+  const QString mode = run_.MonitorMode ? texts_[TxMonitor] : run_.SimulationActive ? texts_[TxSimulator] : texts_[TxProgram];
+  Text(p, run_.ScreenWidth - 190, 1, mode, Qt::black);
+  if (run_.ShowCapacity) {
+    Text(p, X() + 100, 1, texts_[TxCapacity], kDarkGreen);
+    Text(p, X() + 180, 1, QString::number(project_.Ladder.FreeSpace()), kWireBlue);
+  }
+}
+
+void LadderPage::DrawStrip(QPainter& p) {
+  const bool live = run_.LadderLive || run_.MonitorMode;
+  const QColor legendColor = live ? kMagenta : kWireBlue;
+  Text(p, 4, 70, live ? texts_[TxStatusOn] : texts_[TxUsed], legendColor);
+  const ElementUsage usage = project_.Ladder.UsageCounts();
+  auto on = [&](ElementKind k, int n) { return live ? ElementOn(k, n) : usage.Of(k, n) >= 1; };
+  for (const auto& row : kStripRows) {
+    const QString heading = QString::fromLatin1(row.heading);
+    QString marks(heading.size(), QChar(' '));
+    std::optional<ElementKind> kind;
+    for (int i = 0; i < heading.size(); ++i) {
+      const char ch = heading[i].toLatin1();
+      if (i + 1 < heading.size() && heading[i + 1] == ':') {
+        kind = KindOfLetter(static_cast<uint8_t>(ch));
+        continue;
+      }
+      const int n = NumberOfChar(static_cast<uint8_t>(ch));
+      if (kind && n >= 1 && on(*kind, n)) marks[i] = '*';
+    }
+    Text(p, 4, row.y, heading, Qt::black);
+    Text(p, 4, row.y + 17, marks, legendColor);
+  }
+  if (!live) {
+    Text(p, 4, 308, QStringLiteral("D:"), Qt::black);
+    Text(p, 4, 325, Fixed("%d  ", usage.edgeContacts), legendColor);
+  }
+  Text(p, 4, 359, texts_[TxTm2], Qt::black);
+  Text(p, 4, 376, QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
+  QString terminals;
+  for (int n = 1; n <= 6; ++n) terminals += on(ElementKind::I, n) ? QStringLiteral("*  ") : QStringLiteral("   ");
+  Text(p, 4, 393, terminals, legendColor);
+  Text(p, 4, 410, QStringLiteral("AIN   R1 R2"), Qt::black);
+  const QString outputs = QString(on(ElementKind::I, 7) ? "*     " : "      ") + (on(ElementKind::Q, 1) ? "*  " : "   ") +
+                          (on(ElementKind::Q, 2) ? "*  " : "   ");
+  Text(p, 4, 427, outputs, legendColor);
+}
+
+void LadderPage::DrawBlockBox(QPainter& p) {
+  const int line = editor_.InfoBlockLine();
+  if (line < 0 || line < editor_.TopLine || line >= editor_.TopLine + Rows()) {
+    session_.InfoBlockKind = session_.InfoBlockNumber = 0;
+    return;
+  }
+  const uint8_t* coil = project_.Ladder.Line(project_.Ladder.ProgramIndexOf(line)) + kCoilTypeOffset;
+  const ElementKind kind = *KindOfLetter(coil[1]);
+  const int number = NumberOfChar(coil[2]);
+  if (number < 1 || number > kFunctionBlockEntryCount) return;
+  session_.InfoBlockKind = BlockKindCode(kind);
+  session_.InfoBlockNumber = number;
+  const FunctionBlockEntry& e = (*project_.Ladder.TableOf(kind))[number];
+  const int X0 = X();
+  const int r = line - editor_.TopLine;
+  const int T = 35 + 60 * r;
+  const TimerSettings timer = DecodeTimer(e);
+  const bool twoSections = kind == ElementKind::T && timer.mode == 7;
+  int B = T;
+  if (!twoSections && r == Rows() - 1) B = T - 60;
+  if (twoSections && r >= Rows() - 3) B = T + 60 * (Rows() - r) - 223;
+
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(X0 + 476, B, 120, twoSections ? 204 : 102);
+  p.drawLine(X0 + 467, T + 30, X0 + 476, T + 30);
+  if (twoSections) {
+    p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
+    p.drawLine(X0 + 476, B + 102, X0 + 596, B + 102);
+  }
+  const QString name = QString("%1%2").arg(QChar(InfoOf(kind).upper)).arg(QChar(coil[2]));
+  const auto& simTimer = sim().timers[static_cast<size_t>(number)];
+
+  auto section = [&](int S, std::initializer_list<int> pins, const std::array<QString, 4>& labels,
+                     const std::array<QString, 4>& values, const std::array<bool, 4>& magenta) {
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(X0 + 504, S + 26, X0 + 504, S + 77);
+    p.drawLine(X0 + 568, S + 26, X0 + 568, S + 77);
+    p.drawLine(X0 + 504, S + 26, X0 + 508, S + 26);
+    p.drawLine(X0 + 504, S + 77, X0 + 508, S + 77);
+    p.drawLine(X0 + 564, S + 26, X0 + 568, S + 26);
+    p.drawLine(X0 + 564, S + 77, X0 + 568, S + 77);
+    p.drawLine(X0 + 568, S + 60, X0 + 572, S + 60);
+    for (int y : pins) p.drawLine(X0 + 500, S + y, X0 + 504, S + y);
+    Text(p, X0 + 572, S + 51, name, Qt::black);
+    for (int i = 0; i < 4; ++i) {
+      const int y = S + 17 * (i + 1);
+      Text(p, X0 + 484, y, labels[static_cast<size_t>(i)], Qt::black);
+      Text(p, X0 + 512, y, values[static_cast<size_t>(i)], magenta[static_cast<size_t>(i)] ? kMagenta : Qt::black);
+    }
+  };
+  const QString mode1 = Fixed("%d     ", timer.mode);
+  auto timerValue = [](int v, int base) {
+    return Q(FormatTimerValue(v, base)) + (base == 1 ? QStringLiteral(" ") : QStringLiteral("  "));
+  };
+  switch (InfoOf(kind).coilRole) {
+    case CoilRole::Timer: {
+      std::initializer_list<int> pins = TimerSettings::HasReset(timer.mode) ? std::initializer_list<int>{43, 77}
+                                                                            : std::initializer_list<int>{43};
+      section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
+              {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
+              {false, true, false, false});
+      if (twoSections)
+        section(B + 102, {43}, {QString(), Fixed(" %d", timer.base[1]), QString(), QString()},
+                {mode1, timerValue(simTimer.elapsed2, timer.base[1]), timerValue(timer.preset[1], timer.base[1]), QString()},
+                {false, true, false, false});
+      break;
+    }
+    case CoilRole::Counter: {
+      const CounterSettings s = DecodeCounter(e);
+      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
+              {Fixed("%d     ", s.mode), Fixed("%04d  ", sim().counters[static_cast<size_t>(number)].count), Fixed("%04d  ", s.preset), QString()},
+              {false, true, false, false});
+      break;
+    }
+    case CoilRole::ControlBlock: {
+      const ControlSettings s = DecodeControl(e);
+      const AnalogFormat freq = AnalogFormatOf(3, 2);
+      auto source = [](int src) { return src == 0 ? QStringLiteral(" n") : src == 1 ? QStringLiteral("V3") : QStringLiteral("V5"); };
+      auto frequency = [&](int src, int value) {
+        return Q(src == 0 ? FormatFixed(value, 3, 2) : FormatAnalog(sim().quantities.Unit(src == 1 ? 3 : 5, AnalogUnit::Freq), freq));
+      };
+      section(B, {26, 43, 60, 77}, {RefText(s.forwardReverse), RefText(s.terminal), source(s.setSource), source(s.segmentSource)},
+              {Q(FormatFixed(s.acceleration, 4, 1)), Q(FormatFixed(s.deceleration, 4, 1)), frequency(s.setSource, s.setFrequency),
+               frequency(s.segmentSource, s.segmentFrequency)},
+              {false, false, s.setSource != 0, s.segmentSource != 0});
+      break;
+    }
+    case CoilRole::AnalogCompare: {
+      const AnalogSettings s = DecodeAnalog(e);
+      const AnalogFormat f = AnalogFormatOf(s.quantity, s.unit);
+      int current = Quantities::HasUnits(s.quantity) ? sim().quantities.Unit(s.quantity, static_cast<AnalogUnit>(s.unit))
+                                                     : sim().quantities.QuantityValue[static_cast<size_t>(s.quantity)];
+      if (run_.MonitorMode && s.quantity >= 6) current *= 10;  // tenths from the drive
+      section(B, {43}, {QString(), Fixed("V%d", s.quantity), QString(), QString()},
+              {Fixed("%d     ", s.mode), Q(FormatAnalog(current, f)), s.mode == 1 ? QString() : Q(FormatAnalog(s.upper, f)),
+               s.mode == 2 ? QString() : Q(FormatAnalog(s.lower, f))},
+              {false, true, false, false});
+      break;
+    }
+    case CoilRole::EncoderCompare: {
+      const EncoderSettings s = DecodeEncoder(e);
+      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
+              {Fixed("%d     ", s.mode), Fixed("%05d ", sim().encoders[static_cast<size_t>(number)].currentValue),
+               Fixed("%05d ", s.a2), Fixed("%05d ", s.c)},
+              {false, true, false, false});
+      break;
+    }
+    default: break;
+  }
+}
+
+void LadderPage::DrawCells(QPainter& p) {
+  const int X0 = X();
+  const auto pass = editor_.PassThrough();
+  const bool simPen = run_.SimulationActive;
+  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
+  const QPen wire(kWireBlue, 1);
+  const QPen linkPen = simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire;
+  for (int row = 0; row < Rows(); ++row) {
+    const int line = editor_.TopLine + row;
+    if (line > editor_.LastLine()) break;
+    const int T = 35 + 60 * row;
+    Text(p, X0 + 4, T + 20, Fixed("%03d", line + 1), Qt::black);
+    if (project_.Ladder.IsCommentLine(line)) {
+      const LineComment& c = project_.Ladder.LineComments[static_cast<size_t>(line)];
+      for (int i = 0; i < kCommentTextsPerLine; ++i) Text(p, X0 + 45, T - 4 + 16 * i, QString::fromLatin1(c.text[i]), kOlive);
+      p.setPen(linkPen);
+      for (int k = 0; k < 3; ++k)
+        if (pass[static_cast<size_t>(line)][static_cast<size_t>(k)]) p.drawLine(X0 + 130 + 120 * k, T, X0 + 130 + 120 * k, T + 60);
+      continue;
+    }
+    DrawProgramLine(p, line, row, wire, false);
+    if (LiveDisplay()) DrawProgramLine(p, line, row, wire, true);
+  }
+}
+
+void LadderPage::DrawProgramLine(QPainter& p, int line, int row, const QPen& wire, bool liveLayer) {
+  const int X0 = X();
+  const int T = 35 + 60 * row;
+  const int m = T + 30;
+  const int L = project_.Ladder.ProgramIndexOf(line);
+  const uint8_t* c = project_.Ladder.Line(L);
+  const int symbolMode = session_.SymbolDisplayMode;
+  const QPen onPen = run_.SimulationActive ? QPen(kSimGreen, 2) : QPen(kMagenta, 2);
+  const QPen erase(Qt::white, 2);
+  auto symbolOf = [&](uint8_t letter, uint8_t numberChar) {
+    const auto k = KindOfLetter(letter);
+    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(numberChar)) : -1;
+    return idx < 0 ? QString() : QString::fromLatin1(project_.Ladder.Symbols.label[idx]).left(8);
+  };
+  for (int col = 0; col < 7; col += 2) {
+    const int J = X0 + 40 + 60 * col;
+    const int left = col == 0 ? J : J - 30;
+    const uint8_t* cell = c + CellOffsetOfColumn(col);
+    if (col == 6) {
+      if (cell[1] == ' ') continue;
+      if (liveLayer) {
+        if (!ContactOn(L, 6)) continue;
+        p.setPen(onPen);
+      } else {
+        p.setPen(wire);
+      }
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(J - 30, m, J + 21, m);
+      p.drawEllipse(QRect(J + 21, T + 18, 24, 24));
+      p.drawLine(J + 45, m, J + 65, m);
+      if (liveLayer) continue;
+      switch (OutputTypeOfByte(cell[0])) {
+        case OutputType::Pulse: Text(p, J + 30, T + 22, QStringLiteral("P"), Qt::black); break;
+        case OutputType::Set:
+          p.setPen(wire);
+          p.drawLine(J + 33, T + 25, J + 30, T + 28);
+          p.drawLine(J + 33, T + 25, J + 36, T + 28);
+          break;
+        case OutputType::Reset:
+          p.setPen(wire);
+          p.drawLine(J + 33, T + 35, J + 30, T + 32);
+          p.drawLine(J + 33, T + 35, J + 36, T + 32);
+          break;
+        default: break;
+      }
+      if (symbolMode != 2) Text(p, J + 23, T + 1, QString("%1%2").arg(QChar(cell[1])).arg(QChar(cell[2])), Qt::black);
+      if (symbolMode != 1) Text(p, J + 1, T + 43, symbolOf(cell[1], cell[2]), Qt::black);
+      continue;
+    }
+    if (cell[0] == ' ') continue;
+    if (liveLayer) {
+      const bool on = ContactOn(L, col);
+      if (cell[0] == '-' && !on) continue;
+      if (!on) {  // a failing contact goes back to the normal pen
+        p.setPen(erase);
+        p.drawLine(left, m, J + 25, m);
+        p.drawLine(J + 35, m, J + 90, m);
+        p.drawLine(J + 25, m - 15, J + 25, m + 15);
+        p.drawLine(J + 35, m - 15, J + 35, m + 15);
+      }
+      p.setPen(on ? onPen : wire);
+    } else {
+      p.setPen(wire);
+    }
+    if (cell[0] == '-') {
+      p.drawLine(left, m, J + 90, m);
+      continue;
+    }
+    p.drawLine(left, m, J + 25, m);
+    p.drawLine(J + 25, m - 15, J + 25, m + 15);
+    p.drawLine(J + 35, m - 15, J + 35, m + 15);
+    p.drawLine(J + 35, m, J + 90, m);
+    if (IsInvertedLetter(cell[0])) p.drawLine(J + 35, m - 15, J + 25, m + 15);
+    if (liveLayer) continue;
+    const bool edge = cell[0] == 'D' || cell[0] == 'd';
+    if (symbolMode != 2)
+      Text(p, J + 23, T + 1, edge ? QString("%1 ").arg(QChar(cell[0])) : QString("%1%2").arg(QChar(cell[0])).arg(QChar(cell[1])), Qt::black);
+    if (symbolMode != 1 && !edge) Text(p, J + 1, T + 43, symbolOf(cell[0], cell[1]), Qt::black);
+  }
+  // Vertical wires of the link cells.
+  const bool simPen = run_.SimulationActive;
+  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
+  if (liveLayer) return;
+  p.setPen(simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire);
+  for (int k = 0; k < 3; ++k) {
+    const int x = X0 + 130 + 120 * k;
+    switch (c[kLinkOffsets[k]]) {
+      case junction::Through: p.drawLine(x, T, x, T + 60); break;
+      case junction::LowerHalf: p.drawLine(x, m, x, T + 60); break;
+      case junction::UpperHalf: p.drawLine(x, T, x, m); break;
+      default: break;
+    }
+  }
+}
+
+void LadderPage::DrawHighlightAndGrid(QPainter& p) {
+  const int X0 = X();
+  const int rows = Rows();
+  p.setCompositionMode(QPainter::CompositionMode_Multiply);
+  for (int row = 0; row < rows; ++row) {
+    const int line1 = editor_.TopLine + row + 1;
+    const QRect rowRect(X0 + 40, 35 + 60 * row, 420, 60);
+    if (editor_.MarkStart && line1 >= editor_.MarkStart && line1 <= editor_.MarkEnd)
+      p.fillRect(rowRect, kHighlight);
+    else if (row == editor_.CursorRow)
+      p.fillRect(QRect(X0 + 40 + 60 * editor_.CursorColumn, 35 + 60 * row, 60, 60), kHighlight);
+  }
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
+  const int bottom = 35 + 60 * rows;
+  for (int x = X0 + 100; x <= X0 + 400; x += 60) p.drawLine(x, 35, x, bottom + 60);
+  for (int row = 1; row < rows; ++row) p.drawLine(X0 + 40, 35 + 60 * row, X0 + 465, 35 + 60 * row);
+  if (editor_.TopLine + rows - 1 < editor_.LastLine()) {
+    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
+  } else {
+    p.setPen(QPen(Qt::white, 1));
+    p.drawLine(X0 + 40, bottom - 2, X0 + 465, bottom - 2);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
+  }
+}
+
+void LadderPage::DrawCursorElement(QPainter& p) {
+  Text(p, 10, 1, texts_[TxCoilContact], kDarkGreen);
+  Text(p, 10, 16, texts_[TxSymbol], kDarkGreen);
+  const std::string text = editor_.CellText(editor_.CursorLine(), editor_.CursorColumn);
+  Text(p, 125, 1, Q(text), kWireBlue);
+  QString symbol;
+  if (text.size() == 2) {
+    const auto k = KindOfLetter(static_cast<uint8_t>(text[0]));
+    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(static_cast<uint8_t>(text[1]))) : -1;
+    if (idx >= 0) symbol = QString::fromLatin1(project_.Ladder.Symbols.label[idx]);
+  }
+  Text(p, 97, 16, symbol.leftJustified(23, QChar(' ')), kWireBlue);
+}
