@@ -398,6 +398,16 @@ class SimulatorTest : public QObject {
     QCOMPARE(sim_->EncoderTool()->ValueText(), QStringLiteral(" 00010"));
   }
 
+  void newProjectDropsTheEncoderValueAndPulses() {
+    QVERIFY(Start());
+    Play(sim_->EncoderTool(), "> > > > + S");
+    client_->Execute(CmLadderSimulator);
+    QCOMPARE(core().EncoderToolValue, 10);  // survives the stop
+    client_->SendDocumentNotification(NotifyNewProject);
+    QCOMPARE(core().EncoderToolValue, 0);
+    QCOMPARE(core().encoders[1].pendingPulses, 0);
+  }
+
   void inverterStatusShowsTheStoredValues() {
     QVERIFY(Start());
     INVStatusList* list = sim_->StatusTool();
