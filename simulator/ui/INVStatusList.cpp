@@ -45,7 +45,7 @@ INVStatusList::INVStatusList(QDialog* window, const fv::DriveStatusBits& status,
                              const fv::DriveValues& values, bool& openFlag)
     : QObject(window), window_(window), status_(status), values_(values), openFlag_(openFlag) {
   window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
   connect(window_, &QDialog::finished, this, [this] {
     openFlag_ = false;
     window_->deleteLater();

@@ -34,6 +34,7 @@ SimAnaInDialog* SimAnaInDialog::Create(QWidget* parent, fv::Quantities& quantiti
 SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool& openFlag)
     : QObject(window), window_(window), quantities_(quantities), openFlag_(openFlag) {
   window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
   connect(window_, &QDialog::finished, this, [this] {
     openFlag_ = false;
     window_->deleteLater();

@@ -33,6 +33,7 @@ SimEncInDialog::SimEncInDialog(QDialog* window, int& value, std::function<void()
                                bool& openFlag)
     : QObject(window), window_(window), value_(value), inject_(std::move(inject)), openFlag_(openFlag) {
   window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
   connect(window_, &QDialog::finished, this, [this] {
     openFlag_ = false;
     window_->deleteLater();

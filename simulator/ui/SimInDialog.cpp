@@ -50,6 +50,7 @@ SimInDialog::SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementIm
                          fv::InputToolLink& link, bool& openFlag)
     : QObject(window), window_(window), run_(run), image_(image), link_(link), openFlag_(openFlag) {
   window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
   connect(window_, &QDialog::finished, this, [this] {
     openFlag_ = false;
     window_->deleteLater();

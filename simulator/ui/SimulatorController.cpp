@@ -179,6 +179,9 @@ QWidget* SimulatorController::DocumentWidget() const {
 
 void SimulatorController::Place(QWidget* tool, int x, int y) {
   tool->move(DocumentWidget()->mapToGlobal(QPoint(x, y)));
+}
+
+void SimulatorController::Present(QWidget* tool) {
   tool->show();
   tool->raise();
 }
@@ -199,8 +202,9 @@ void SimulatorController::ShowInputTool() {
     inputTool_ = SimInDialog::Create(DocumentWidget(), run_, sim_.image, inputLink_, run_.InputToolOpen);
     if (!inputTool_) return;
     run_.InputToolOpen = true;
+    Place(inputTool_->Window(), 0, run_.ToolAnchorY + kInputToolDy);
   }
-  Place(inputTool_->Window(), 0, run_.ToolAnchorY + kInputToolDy);
+  Present(inputTool_->Window());
 }
 
 void SimulatorController::ShowAnalogTool() {
@@ -208,8 +212,9 @@ void SimulatorController::ShowAnalogTool() {
     analogTool_ = SimAnaInDialog::Create(DocumentWidget(), sim_.quantities, run_.AnalogToolOpen);
     if (!analogTool_) return;
     run_.AnalogToolOpen = true;
+    Place(analogTool_->Window(), run_.ToolAnchorX1 + kAnalogToolDx, run_.ToolAnchorY + kAnalogToolDy);
   }
-  Place(analogTool_->Window(), run_.ToolAnchorX1 + kAnalogToolDx, run_.ToolAnchorY + kAnalogToolDy);
+  Present(analogTool_->Window());
 }
 
 void SimulatorController::ShowEncoderTool() {
@@ -223,8 +228,9 @@ void SimulatorController::ShowEncoderTool() {
         run_.EncoderToolOpen);
     if (!encoderTool_) return;
     run_.EncoderToolOpen = true;
+    Place(encoderTool_->Window(), run_.ToolAnchorX1 + kEncoderToolDx, run_.ToolAnchorY + kEncoderToolDy);
   }
-  Place(encoderTool_->Window(), run_.ToolAnchorX1 + kEncoderToolDx, run_.ToolAnchorY + kEncoderToolDy);
+  Present(encoderTool_->Window());
 }
 
 void SimulatorController::ShowStatusTool() {
@@ -232,6 +238,7 @@ void SimulatorController::ShowStatusTool() {
     statusTool_ = INVStatusList::Create(DocumentWidget(), sim_.status, driveValues_, run_.StatusToolOpen);
     if (!statusTool_) return;
     run_.StatusToolOpen = true;
+    Place(statusTool_->Window(), run_.ToolAnchorX1 + kStatusToolDx, run_.ToolAnchorY + kStatusToolDy);
   }
-  Place(statusTool_->Window(), run_.ToolAnchorX1 + kStatusToolDx, run_.ToolAnchorY + kStatusToolDy);
+  Present(statusTool_->Window());
 }

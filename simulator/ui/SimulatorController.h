@@ -66,7 +66,9 @@ class SimulatorController : public QObject {
   void SetLadderStatus(int textId);
   void ClearSharedState();
   QWidget* DocumentWidget() const;
+  // A new tool goes where the layout anchors say; showing an open one leaves it where it is.
   void Place(QWidget* tool, int x, int y);
+  void Present(QWidget* tool);
   template <class Tool>
   void CloseTool(QPointer<Tool>& tool, bool& openFlag);
   void ShowInputTool();
