@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMdiSubWindow>
 #include <QScreen>
 
 #include <cstdio>
@@ -18,7 +19,11 @@ MyApp::MyApp(MyFrame::Options options)
       project_(std::make_unique<fv::ProjectData>()),
       run_(std::make_unique<fv::RunState>()) {}
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() {
+  // The document window's pages take their commands out of the client's table when they go,
+  // so the window goes while the client is still whole.
+  if (frame_) delete frame_->Client()->DocumentWindow();
+}
 
 void MyApp::InitMainWindow() {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -240,6 +240,8 @@ void FileCommands::CreateDocumentWindow() {
   QMdiSubWindow* window = client->addSubWindow(document_, Qt::FramelessWindowHint);
   window->setWindowTitle(QStringLiteral("Editor"));
   client->SetDocumentWindow(window);
+  connect(window, &QObject::destroyed, client, [client] { client->SetDocumentWindow(nullptr); });
+  connect(document_, &QObject::destroyed, this, [this] { document_ = nullptr; });
   platform::SetActiveDocumentWindow(run, document_);
   frame_->LayoutDocumentWindow(project.LadderPage, true);
   window->show();
@@ -336,6 +338,8 @@ void FileCommands::OpenRecent(int entry) {
   const std::string& name = files.Names[entry - 1];
   if (name.empty()) return;
   const QString path = Latin1(files.Directories[entry - 1]) + QLatin1Char('/') + Latin1(name);
+  // Unsaved work is never dropped without asking: the recent files ask as Open does.
+  if (!SavePrompt(1004, 1005)) return;
   Wait wait(frame_);
   AutoStopSimulator();
   ReadProjectFile(path);

@@ -70,7 +70,7 @@ class FileCommands : public QObject {
   QString ProjectPath() const;
 
   MyFrame* frame_;
-  MyEditChild* document_ = nullptr;
+  MyEditChild* document_ = nullptr;  // cleared when the window goes
   DocumentPageFactory ladderFactory_;
   std::function<void()> stopSimulator_;
   std::function<void()> stationTextsChanged_;

@@ -275,6 +275,17 @@ class FilesCommandsTest : public QObject {
     app_.reset();
     StartApp();
     QCOMPARE(MenuText(CmRecentFile1), "&1. " + dir + "/three.qpr");
+
+    // Unsaved changes are not dropped silently: the recent entry asks first.
+    QVERIFY(client_->RunDirect(CmRecentFile1));
+    project().ParameterTable[3][0].Setting = 999;
+    project().ProjectModified = true;
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::AnswerNo);
+    QVERIFY(client_->RunDirect(CmRecentFile1));
+    QVERIFY(Logged(1004));
+    QVERIFY(project().ParameterTable[3][0].Setting != 999);
+    QVERIFY(!project().ProjectModified);
   }
 
   void firstSaveCreatesTheRecentItems() {
