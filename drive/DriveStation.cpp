@@ -37,7 +37,7 @@ int32_t AsSigned(uint16_t v, int32_t min) { return min < 0 ? static_cast<int16_t
 DriveStation::DriveStation(const StationConfig& config) : config_(config), plc_(std::make_unique<PlcRunner>())
 {
   if (config_.model == 0) config_.model = ModelCodeOfIndex(0);
-  for (const ParameterSpec& row : ParameterSpecs()) {
+  for (const ParameterRowInfo& row : ParameterRows()) {
     const int32_t v = ComputeDefault(row, config_.model, config_.base50Hz).Value;
     regs_[fv::link::ParameterRegister(row.Code())] = static_cast<uint16_t>(v);
   }
@@ -75,7 +75,7 @@ uint8_t DriveStation::CheckWrite(uint16_t r, uint16_t value) const
     if (r == reg::Password) return 0;
     const auto code = fv::link::ParameterCodeOfRegister(r);
     if (!code) return Code(ExceptionCode::Address);
-    const ParameterSpec* row = FindParameter(*code);
+    const ParameterRowInfo* row = FindParameter(*code);
     if (!row || !row->RangeText) return Code(ExceptionCode::WriteMode);
     const int32_t v = AsSigned(value, row->Min);
     if (row->Min != row->Max && (v < row->Min || v > row->Max)) return Code(ExceptionCode::DataOverRange);

@@ -24,7 +24,7 @@ uint8_t ByteOfOutputType(OutputType t) {
 void SetFixedText(char* buffer, size_t size, std::string_view s) {
   if (size == 0) return;
   const size_t n = std::min(s.size(), size - 1);
-  std::memcpy(buffer, s.data(), n);
+  if (n > 0) std::memcpy(buffer, s.data(), n);  // an empty view may carry a null pointer
   std::memset(buffer + n, 0, size - n);
 }
 

@@ -42,10 +42,6 @@ inline constexpr const char* kReadOnlyRangeText = " -----------  ";
 // All rows in table order (row numbers 0..155).
 const std::array<ParameterRowInfo, kUsedRowCount>& ParameterRows();
 
-// Earlier names, still used by drive/ and tests/e2e/.
-using ParameterSpec = ParameterRowInfo;
-inline const std::array<ParameterRowInfo, kUsedRowCount>& ParameterSpecs() { return ParameterRows(); }
-
 // Whether group/index names a parameter of the table.
 constexpr bool IsValidSlot(int group, int index)
 {

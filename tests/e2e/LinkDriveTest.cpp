@@ -80,7 +80,7 @@ TEST_F(LinkDrive, IdentityOfEachStation)
 TEST_F(LinkDrive, AllParametersReadAsModelDefaults)
 {
   Start({"--stations", "1", "--model", "203", "--base", "50"});
-  for (const ParameterSpec& row : ParameterSpecs()) {
+  for (const ParameterRowInfo& row : ParameterRows()) {
     ASSERT_EQ(comm_.ReadParameter(row.Code()), LinkResult::Ok) << row.Code();
     const int32_t expected = row.Code() == 1501 ? 230 : ComputeDefault(row, 203, true).Value;
     EXPECT_EQ(Value(), static_cast<uint16_t>(expected)) << row.Code();

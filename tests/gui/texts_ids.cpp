@@ -113,10 +113,10 @@ QStringList MissingIds(const QString& file, const QString& text,
   for (auto it = call.globalMatch(text); it.hasNext();) {
     auto m = it.next();
     QStringList args = Arguments(text, m.capturedEnd());
-    const Call* spec = nullptr;
+    const Call* call = nullptr;
     for (const Call& c : Calls())
-      if (c.function == m.captured(1)) spec = &c;
-    for (auto [index, kind] : spec->args) {
+      if (c.function == m.captured(1)) call = &c;
+    for (auto [index, kind] : call->args) {
       if (index >= args.size()) continue;
       QString where = QStringLiteral("%1:%2: %3(%4)")
                           .arg(file)
