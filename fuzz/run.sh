@@ -11,7 +11,7 @@ mkdir -p "$out"
 shopt -s nullglob
 core=("$top"/{app,project,link,ladder,simulator,parameters,monitor,print}/*.cpp)
 for i in "${!core[@]}"; do  # the program entry is Qt, not core
-  [[ ${core[$i]} == */app/main.cpp ]] && unset "core[$i]"
+  if [[ ${core[$i]} == */app/main.cpp ]]; then unset "core[$i]"; fi
 done
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$top" "$here/$name.cpp" "${core[@]}" -o "$out/$name"
