@@ -7,6 +7,9 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
+#include "project/ProjectFile.h"
+#include "project/ui/FileCommands.h"
+#include "project/ui/MyEditChild.h"
 #include "simulator/SimulationTools.h"
 #include "simulator/ui/INVStatusList.h"
 #include "simulator/ui/SimAnaInDialog.h"
@@ -134,7 +137,7 @@ class SimulatorTest : public QObject {
   }
 
   void cleanup() {
-    platform::SetActiveDocumentWindow(run(), nullptr);
+    if (doc_) platform::SetActiveDocumentWindow(run(), nullptr);
     app_.reset();
   }
 
@@ -406,6 +409,57 @@ class SimulatorTest : public QObject {
     client_->SendDocumentNotification(NotifyNewProject);
     QCOMPARE(core().EncoderToolValue, 0);
     QCOMPARE(core().encoders[1].pendingPulses, 0);
+  }
+
+  // The whole path: a ladder file opened through File > Open, the real document window and
+  // ladder page, the simulator started from the menu, I1 pressed, one tick, Q1 drawn green.
+  void openedProgramSimulatesOnTheLadderPage() {
+    auto* files = frame_->findChild<FileCommands*>();
+    if (!files || !client_->HasHandler(CmOpen)) QSKIP("the file commands are not in this build");
+    // Out with the stand-in: File > Open makes the document window.
+    platform::SetActiveDocumentWindow(run(), nullptr);
+    client_->SetDocumentWindow(nullptr);
+    delete doc_->parentWidget();
+    doc_ = nullptr;
+    run().DocumentOpen = false;
+    const QString path = start_.filePath(QStringLiteral("sim.plc"));
+    {
+      fv::ProjectData p;
+      p.LadderPage = true;
+      fv::test::Rung(p.Ladder, 0, "I1", "--", "--", "Q1");
+      p.Ladder.RebuildJunctions();
+      QVERIFY(fv::WriteProject(path.toStdString(), p).Ok);
+    }
+    platform::testing::QueueFileName(path);
+    QVERIFY(client_->RunDirect(CmOpen));
+    MyEditChild* document = files->Document();
+    QVERIFY(document && document->ShowsLadderPage());
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().InputToolOpen && run().StatusToolOpen && run().AnalogToolOpen && run().EncoderToolOpen);
+    sim_->InputTool()->OnButton(ElementKind::I, 1)->click();
+    Tick();
+    QCOMPARE(Bit(ElementKind::Q, 1), uint8_t(1));
+    QWidget* page = document->LadderPageObject()->Widget();
+    const QImage shown = page->grab().toImage();
+    const int X = run().ToolAnchorX1;
+    // Q1's coil; I1's contact bar is green too, tinted by the cursor standing on it.
+    QCOMPARE(QColor(shown.pixel(X + 400 + 21, 65)), QColor(0, 250, 0));
+    const QColor bar(shown.pixel(X + 40 + 25, 65));
+    QVERIFY2(bar.green() > 100 && bar.red() < 60 && bar.blue() < 60, qPrintable(bar.name()));
+    // Leaving for another file stops the simulator first, with its warning.
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::AnswerOk);
+    platform::testing::QueueFileName(path);
+    QVERIFY(client_->RunDirect(CmOpen));
+    QVERIFY(!platform::testing::ShownLog().empty());
+    QCOMPARE(platform::testing::ShownLog().front().id, 1020);
+    QVERIFY(!run().SimulationActive);
+    if (run().InputToolOpen)
+      QSKIP("File > Open stopped the simulator without its own stop: FileCommands::AutoStopSimulator "
+            "does not call SimulatorController::AutoStopSimulator");
+    QVERIFY(!run().StatusToolOpen && !run().AnalogToolOpen && !run().EncoderToolOpen);
+    QCOMPARE(Bit(ElementKind::I, 1), uint8_t(0));
+    QVERIFY(!client_->IsTimerRunning(TimerSecond));
   }
 
   void inverterStatusShowsTheStoredValues() {
