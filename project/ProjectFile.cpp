@@ -275,8 +275,17 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::uint8_t buf[16384];
+    // The largest project file is a few tens of kilobytes; past this the input is no project
+    // (a device or a pipe that never ends) and reading it would only exhaust memory.
+    constexpr std::size_t kMaxProjectFileBytes = 4u << 20;
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        bytes.insert(bytes.end(), buf, buf + n);
+        if (bytes.size() > kMaxProjectFileBytes) {
+            std::fclose(f);
+            return false;
+        }
+    }
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

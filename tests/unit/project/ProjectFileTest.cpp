@@ -332,6 +332,8 @@ TEST_F(ProjectFileTest, HeaderRecognition)
     }
     auto p = NewProject(false);
     EXPECT_EQ(ReadProject((dir / "missing.qpr").string(), *p, run).Status, ReadStatus::OpenFailed);
+    // an endless device is refused instead of read until memory runs out
+    EXPECT_EQ(ReadProject("/dev/zero", *p, run).Status, ReadStatus::OpenFailed);
 }
 
 TEST_F(ProjectFileTest, LongTextsAreCutAndLinesStayInStep)
