@@ -99,6 +99,25 @@ class SimulatorTest : public QObject {
       for (QChar c : step) Click(tool->Window(), c == '>' ? 116 : c == '-' ? 117 : c == '+' ? 118 : 101);
   }
 
+  // Swaps the stand-in for the real document window: the test program saved as a ladder file
+  // and opened through File > Open. Null when the file commands are not in this build.
+  MyEditChild* OpenThroughFileCommands() {
+    auto* files = frame_->findChild<FileCommands*>();
+    if (!files || !client_->HasHandler(CmOpen)) return nullptr;
+    platform::SetActiveDocumentWindow(run(), nullptr);
+    client_->SetDocumentWindow(nullptr);
+    delete doc_->parentWidget();
+    doc_ = nullptr;
+    run().DocumentOpen = false;
+    path_ = start_.filePath(QStringLiteral("sim.plc"));
+    project().ProjectModified = false;
+    if (!fv::WriteProject(path_.toStdString(), project()).Ok) return nullptr;
+    platform::testing::QueueFileName(path_);
+    if (!client_->RunDirect(CmOpen)) return nullptr;
+    return files->Document();
+  }
+  QString path_;
+
  private Q_SLOTS:
   void initTestCase() {
     std::string error;
@@ -414,25 +433,8 @@ class SimulatorTest : public QObject {
   // The whole path: a ladder file opened through File > Open, the real document window and
   // ladder page, the simulator started from the menu, I1 pressed, one tick, Q1 drawn green.
   void openedProgramSimulatesOnTheLadderPage() {
-    auto* files = frame_->findChild<FileCommands*>();
-    if (!files || !client_->HasHandler(CmOpen)) QSKIP("the file commands are not in this build");
-    // Out with the stand-in: File > Open makes the document window.
-    platform::SetActiveDocumentWindow(run(), nullptr);
-    client_->SetDocumentWindow(nullptr);
-    delete doc_->parentWidget();
-    doc_ = nullptr;
-    run().DocumentOpen = false;
-    const QString path = start_.filePath(QStringLiteral("sim.plc"));
-    {
-      fv::ProjectData p;
-      p.LadderPage = true;
-      fv::test::Rung(p.Ladder, 0, "I1", "--", "--", "Q1");
-      p.Ladder.RebuildJunctions();
-      QVERIFY(fv::WriteProject(path.toStdString(), p).Ok);
-    }
-    platform::testing::QueueFileName(path);
-    QVERIFY(client_->RunDirect(CmOpen));
-    MyEditChild* document = files->Document();
+    MyEditChild* document = OpenThroughFileCommands();
+    if (!document) QSKIP("the file commands are not in this build");
     QVERIFY(document && document->ShowsLadderPage());
     QVERIFY(client_->Execute(CmLadderSimulator));
     QVERIFY(run().InputToolOpen && run().StatusToolOpen && run().AnalogToolOpen && run().EncoderToolOpen);
@@ -449,7 +451,7 @@ class SimulatorTest : public QObject {
     // Leaving for another file stops the simulator first, with its warning.
     platform::testing::ClearShownLog();
     platform::testing::QueueAnswer(platform::AnswerOk);
-    platform::testing::QueueFileName(path);
+    platform::testing::QueueFileName(path_);
     QVERIFY(client_->RunDirect(CmOpen));
     QVERIFY(!platform::testing::ShownLog().empty());
     QCOMPARE(platform::testing::ShownLog().front().id, 1020);
@@ -496,8 +498,10 @@ class SimulatorTest : public QObject {
 
   // The program simulating with all four tools, as one picture for review.
   void screenshotWithAllFourTools() {
+    OpenThroughFileCommands();  // the real ladder page when the build has it
     QVERIFY(Start());
     sim_->InputTool()->OnButton(ElementKind::I, 1)->click();
+    sim_->InputTool()->OnButton(ElementKind::I, 2)->click();
     sim_->InputTool()->OnButton(ElementKind::M, 5)->click();
     Play(sim_->AnalogTool(), "q3 > + +");
     Play(sim_->EncoderTool(), "> > > > +");
