@@ -193,6 +193,10 @@ void CoilOutEdit::LayoutKind() {
   if (!bit) choice_.outputType = 1;
   for (int id : kSectionIds)
     if (auto* w = C(id)) w->hide();
+  const CoilRole role = blank ? CoilRole::None : InfoOf(kind).coilRole;
+  const bool hasMode = role == CoilRole::Timer || role == CoilRole::Counter || role == CoilRole::AnalogCompare ||
+                       role == CoilRole::EncoderCompare;
+  if (auto* l = dialog_->findChild<QLabel*>(QStringLiteral("modeLabel"))) l->setVisible(hasMode);
   loading_ = false;
   LoadEntry();
 }
@@ -391,6 +395,8 @@ void CoilOutEdit::ShowAnalogLimits(bool clampToZero) {
     e->setText(ladderui::Q(FormatAnalog(v, f)));
   }
   for (int id : {163, 165}) if (auto* l = C<QLabel>(id)) l->setText(QString::fromLatin1(f.unit));
+  if (auto* current = C<QLineEdit>(153)) current->setText(ladderui::Q(FormatAnalog(0, f)));
+  if (Live()) RefreshLive();
 }
 
 void CoilOutEdit::ShowSources() {

@@ -1,6 +1,7 @@
 // Contact dialog: tabs per kind, number combo with its hint, STR / STR NOT and the range check.
 #include "ladder/ui/ContactEdit.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -59,6 +60,9 @@ ContactEdit::ContactEdit(QWidget* parent, const ContactChoice& start, bool highD
   }
   if (auto* combo = C<QComboBox>(105))
     QObject::connect(combo, &QComboBox::activated, dialog_, [this](int index) { choice_.number = index + 1; });
+  auto* sense = new QButtonGroup(dialog_);  // the two radios may sit in different boxes
+  for (int id : {102, 103})
+    if (auto* r = C<QRadioButton>(id)) sense->addButton(r, id);
   if (auto* r = C<QRadioButton>(102))
     QObject::connect(r, &QRadioButton::clicked, dialog_, [this] { choice_.inverted = false; });
   if (auto* r = C<QRadioButton>(103))

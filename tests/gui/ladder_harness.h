@@ -134,3 +134,28 @@ inline QStringList ShownTexts() {
 }
 
 }  // namespace ladderharness
+
+namespace ladderharness {
+
+// Rejects every modal dialog that comes up while it lives and counts them: a guard for steps
+// that must open none.
+class DialogWatch {
+ public:
+  DialogWatch() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++count_;
+        d->reject();
+      }
+    });
+    timer_.start();
+  }
+  int Count() const { return count_; }
+
+ private:
+  QTimer timer_;
+  int count_ = 0;
+};
+
+}  // namespace ladderharness
