@@ -163,7 +163,7 @@ class LadderDialogsTest : public QObject {
       Click(d, 1);
       stayedOpen = d->isVisible();
       if (stayedOpen) {
-        QCOMPARE(QApplication::focusWidget(), Ctl(d, field));
+        QCOMPARE(d->focusWidget(), Ctl(d, field));
         Click(d, 2);
       }
     });
