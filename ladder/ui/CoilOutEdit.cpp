@@ -547,11 +547,12 @@ void CoilOutEdit::OnOk() {
       default: break;
     }
     if (run_.MonitorMode) {
-      static constexpr std::initializer_list<int> kPresetBytes[] = {
-          {1, 2, 3, 4}, {1, 2}, {1, 2, 3, 4, 5, 6, 7, 8, 13, 14}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 9}};
+      // Preset bytes per block kind code 1..5 (T, C, F, G, H), bit i for data byte d_i.
+      static constexpr uint32_t kPresetBytes[5] = {0x1E, 0x06, 0x61FE, 0x3E, 0x21E};
       const int code = BlockKindCode(kind);
-      for (int i : kPresetBytes[code - 1])
-        if (entry.d[static_cast<size_t>(i)] != before.d[static_cast<size_t>(i)]) session_.ChangedBlockKind = code;
+      for (int i = 0; i < kFunctionBlockDataBytes; ++i)
+        if ((kPresetBytes[code - 1] >> i & 1) && entry.d[static_cast<size_t>(i)] != before.d[static_cast<size_t>(i)])
+          session_.ChangedBlockKind = code;
       session_.ChangedBlockNumber = choice_.number;
     }
   }

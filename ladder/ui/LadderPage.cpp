@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/CommandIds.h"
 #include "app/Notifications.h"
@@ -587,7 +588,7 @@ void LadderPage::DrawBlockBox(QPainter& p) {
   const QString name = QString("%1%2").arg(QChar(InfoOf(kind).upper)).arg(QChar(coil[2]));
   const auto& simTimer = sim().timers[static_cast<size_t>(number)];
 
-  auto section = [&](int S, std::initializer_list<int> pins, const std::array<QString, 4>& labels,
+  auto section = [&](int S, const std::vector<int>& pins, const std::array<QString, 4>& labels,
                      const std::array<QString, 4>& values, const std::array<bool, 4>& magenta) {
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(X0 + 504, S + 26, X0 + 504, S + 77);
@@ -611,8 +612,7 @@ void LadderPage::DrawBlockBox(QPainter& p) {
   };
   switch (InfoOf(kind).coilRole) {
     case CoilRole::Timer: {
-      std::initializer_list<int> pins = TimerSettings::HasReset(timer.mode) ? std::initializer_list<int>{43, 77}
-                                                                            : std::initializer_list<int>{43};
+      const std::vector<int> pins = TimerSettings::HasReset(timer.mode) ? std::vector<int>{43, 77} : std::vector<int>{43};
       section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
               {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
               {false, true, false, false});
