@@ -18,6 +18,7 @@
 #include "project/ui/MyEditChild.h"
 #include "project/ui/StationDesc.h"
 #include "project/ui/TypeDialog.h"
+#include "simulator/ui/SimulatorController.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -96,35 +97,17 @@ FileCommands* FileCommands::Of(const MyFrame* frame) {
 // Checks shared by the commands
 
 bool FileCommands::DoubleUseCheck() {
-  fv::RunState& run = frame_->Client()->Run();
-  const std::string list = fv::DoubleUseList(frame_->Client()->Project().Ladder);
-  if (list.empty()) return true;
-  platform::Beep();
-  const bool wasBusy = run.UiBusy;
-  run.UiBusy = true;
-  const std::string text = fv::DoubleUseCheckMessage(platform::TextBytes(5003, 80), list);
-  platform::MessageText(Latin1(text), 1011, platform::Icon::Information, platform::Buttons::Ok,
-                        frame_);
-  run.UiBusy = wasBusy;
-  return false;
+  MyEditClient* client = frame_->Client();
+  if (SimulatorController* simulator = SimulatorController::Of(client))
+    return simulator->PassesDoubleUseCheck();
+  return fv::DoubleUseList(client->Project().Ladder).empty();
 }
 
 void FileCommands::AutoStopSimulator() {
   MyEditClient* client = frame_->Client();
-  fv::RunState& run = client->Run();
-  if (!run.SimulationActive) return;
+  if (!client->Run().SimulationActive) return;
   client->CloseFindReplace();
-  platform::Beep();
-  run.UiBusy = true;
-  platform::Message(1020, 1016, platform::Icon::None, platform::Buttons::Ok, frame_);
-  if (stopSimulator_) {
-    stopSimulator_();
-  } else {
-    client->StopSimulatorTimers();
-    run.SimulationActive = run.LadderLive = run.LadderRunning = false;
-    frame_->SetStatusText(MyFrame::StatusLadder, platform::Text(1001));
-  }
-  run.UiBusy = false;
+  if (SimulatorController* simulator = SimulatorController::Of(client)) simulator->AutoStopSimulator();
 }
 
 bool FileCommands::SavePrompt(int textId, int captionId) {

@@ -24,9 +24,6 @@ class FileCommands : public QObject {
 
   // The ladder editor's page, used when the document window is created.
   void SetLadderPageFactory(DocumentPageFactory factory) { ladderFactory_ = std::move(factory); }
-  // Stops a running simulation (the simulator's own stop); without it the flags and the
-  // simulator timers are cleared here.
-  void SetStopSimulator(std::function<void()> stop) { stopSimulator_ = std::move(stop); }
   // Open monitor dialogs refresh their station texts after a Station Title change.
   void SetStationTextsChanged(std::function<void()> changed) { stationTextsChanged_ = std::move(changed); }
 
@@ -49,7 +46,7 @@ class FileCommands : public QObject {
 
   // The project file loading with its messages, page switch and notifications.
   bool ReadProjectFile(const QString& path);
-  // True when no T/C/G/H/F coil is used twice; otherwise shows the offenders.
+  // The simulator's double-use check (true when the program passes) and its auto-stop.
   bool DoubleUseCheck();
   void AutoStopSimulator();
 
@@ -72,6 +69,5 @@ class FileCommands : public QObject {
   MyFrame* frame_;
   MyEditChild* document_ = nullptr;  // cleared when the window goes
   DocumentPageFactory ladderFactory_;
-  std::function<void()> stopSimulator_;
   std::function<void()> stationTextsChanged_;
 };
