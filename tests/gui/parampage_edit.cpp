@@ -180,6 +180,36 @@ class ParamPageEditTest : public QObject {
     QCOMPARE(project().ParameterTable[3][2].Setting, 70);
   }
 
+  void onlineEntryGoesToTheClientNotTheProject() {
+    run().StationLinked = true;
+    run().OnlineEdit = true;
+    fv::ParameterRecord& record = project().ParameterTable[15][6];
+    record.Setting = 1110;
+    SelectCode(15, 6);
+    Enter("0");  // 0 for 15-06 is not sent at all
+    QCOMPARE(page_->PendingOnlineWrite().Value, 0);
+    QCOMPARE(page_->PendingOnlineWrite().Group, 0);
+    Enter("1111");
+    QCOMPARE(page_->PendingOnlineWrite().Group, 15);
+    QCOMPARE(page_->PendingOnlineWrite().Index, 6);
+    QCOMPARE(page_->PendingOnlineWrite().Value, 1111);
+    QCOMPARE(page_->PendingOnlineWrite().Text, QStringLiteral("1111"));
+    QCOMPARE(record.Setting, 1110);  // the drive's answer updates it, not the entry
+    QVERIFY(!project().ProjectModified);
+  }
+
+  void comparisonIgnoresKeysAndScrollPinsTheCursor() {
+    project().CompareDocument = true;
+    Key(VkDown);
+    Key(VkNext);
+    QCOMPARE(page_->Nav().Selected(), 0);
+    page_->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(page_->Nav().Top, 1);
+    QCOMPARE(page_->Nav().Cursor, run().ParameterRowsVisible - 1);
+    Key(VkSpace);
+    QVERIFY(platform::testing::ShownLog().empty());
+  }
+
   void readOnlyRowsRefuseWithTheirMessage() {
     SelectCode(13, 0);
     platform::testing::QueueAnswer(platform::AnswerOk);
