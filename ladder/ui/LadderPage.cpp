@@ -94,19 +94,13 @@ LadderPage::LadderPage(const DocumentPageContext& context)
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setObjectName(QStringLiteral("LadderScrollBar"));
   connect(scroll_, &QScrollBar::actionTriggered, this, &LadderPage::OnScrollAction);
-  if (client_) {
-    client_->SetHandler(CmSymbol, [this] { RunSymbolList(); });
-    for (int id = kMarkStart; id <= kPaste; ++id)
-      client_->SetHandler(id, [this, id] { PopupCommand(id); });
-  }
+  // The Mark popup's commands belong to the page itself; Edit > Symbol goes through the table.
+  if (client_) client_->SetHandler(CmSymbol, [this] { RunSymbolList(); });
   UpdateScrollBar();
 }
 
 LadderPage::~LadderPage() {
-  if (client_) {
-    client_->SetHandler(CmSymbol, nullptr);
-    for (int id = kMarkStart; id <= kPaste; ++id) client_->SetHandler(id, nullptr);
-  }
+  if (client_) client_->SetHandler(CmSymbol, nullptr);
 }
 
 int LadderPage::X() const { return run_.ToolAnchorX1; }

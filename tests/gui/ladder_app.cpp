@@ -1,0 +1,104 @@
+// The ladder page inside the program: a ladder file opened through File > Open, keys arriving
+// at the client, the toolbar's tools, Edit > Symbol and the Mark popup's commands; a screenshot
+// of the whole frame.
+#include "ladder_harness.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "app/CommandIds.h"
+#include "app/ui/MyApp.h"
+#include "app/ui/MyEditClient.h"
+#include "project/ProjectFile.h"
+#include "project/ui/FileCommands.h"
+#include "project/ui/MyEditChild.h"
+
+using namespace ladderharness;
+using namespace fv::app;
+
+class LadderAppTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir start_;
+  std::unique_ptr<MyApp> app_;
+  MyEditClient* client_ = nullptr;
+  LadderPage* page_ = nullptr;
+
+ private Q_SLOTS:
+  void initTestCase() {
+    std::string error;
+    QVERIFY2(platform::BindTexts(&error), error.c_str());
+  }
+
+  void init() {
+    platform::testing::Reset();
+    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_.path()});
+    MyFrame* frame = app_->Start();
+    client_ = frame->Client();
+    fv::ProjectData& project = app_->Project();
+    project.LadderPage = true;
+    uint8_t* line = project.Ladder.Line(0);
+    line[0] = 'I';
+    line[1] = '1';
+    line[10] = 'Q';
+    line[11] = '1';
+    line[9] = fv::kOutputTypeBytes[1];
+    project.Ladder.RebuildJunctions();
+    const QString path = start_.filePath(QStringLiteral("app.plc"));
+    QVERIFY(fv::WriteProject(path.toStdString(), project).Ok);
+    platform::testing::QueueFileName(path);
+    QVERIFY(client_->RunDirect(CmOpen));
+    auto* files = frame->findChild<FileCommands*>();
+    QVERIFY(files && files->Document());
+    page_ = dynamic_cast<LadderPage*>(files->Document()->LadderPageObject());
+    QVERIFY2(page_, "the document window builds the ladder page");
+    QVERIFY(files->Document()->ShowsLadderPage());
+  }
+
+  void cleanup() { app_.reset(); }
+
+  void keysReachThePage() {
+    client_->HandleKeyDown(VkDown);
+    client_->HandleKeyUp(VkDown);
+    client_->HandleKeyDown(VkRight);
+    client_->HandleKeyUp(VkRight);
+    QCOMPARE(page_->Editor().CursorLine(), 1);
+    QCOMPARE(page_->Editor().CursorColumn, 1);
+    client_->HandleKeyDown(VkA + ('L' - 'A'));
+    client_->HandleKeyUp(VkA + ('L' - 'A'));
+    QCOMPARE(int(app_->Project().Ladder.LineFlags(1)[2]), int(fv::kVerticalLinkFlag));
+    QVERIFY(app_->Project().ProjectModified);
+    QVERIFY(!app_->Run().UiBusy);
+  }
+
+  void toolbarToolAndMarkCommands() {
+    QVERIFY(client_->Execute(ToolCommand(10)));  // horizontal wire
+    QCOMPARE(page_->Editor().SelectedTool, 10);
+    page_->Editor().HitTest(app_->Run().ToolAnchorX1 + 40 + 150, 35 + 60 + 30, app_->Run().ToolAnchorX1);
+    page_->Editor().LeftPress();
+    QCOMPARE(fv::ContactText(app_->Project().Ladder.Line(1) + 3), std::string("--"));
+    // Mark line 1 and copy it through the popup's commands.
+    page_->Editor().HitTest(app_->Run().ToolAnchorX1 + 100, 35 + 30, app_->Run().ToolAnchorX1);
+    QVERIFY(!page_->PopupEnabled(20003));
+    page_->PopupCommand(20001);
+    QVERIFY(page_->PopupEnabled(20003));
+    page_->PopupCommand(20004);
+    QVERIFY(page_->Editor().Clipboard.filled);
+    QVERIFY(page_->PopupEnabled(20005));
+    SaveShot(client_->window(), "ladder_in_frame");
+  }
+
+  void symbolCommand() {
+    WhenModal([](QDialog* d) {
+      Ctl<QLineEdit>(d, 113)->setText(QStringLiteral("START"));
+      Click(d, 1);
+    });
+    QVERIFY(client_->RunDirect(CmSymbol));
+    QCOMPARE(QString(app_->Project().Ladder.Symbols.label[0]), QStringLiteral("START"));
+    QVERIFY(app_->Project().ProjectModified);
+  }
+};
+
+QTEST_MAIN(LadderAppTest)
+#include "ladder_app.moc"
