@@ -360,6 +360,30 @@ class FilesCommandsTest : public QObject {
     QVERIFY(!project().ProjectModified);
   }
 
+  void doubleUsedCoilBlocksSaveAndThePageSwitch() {
+    NewProject(0, true, true);
+    for (int line : {0, 1}) {
+      uint8_t* cell = project().Ladder.Line(line);
+      cell[fv::kCoilTypeOffset] = fv::ByteOfOutputType(fv::OutputType::Normal);
+      cell[fv::kCoilKindOffset] = 'T';
+      cell[fv::kCoilNumberOffset] = '1';
+    }
+    project().ProjectModified = true;
+    platform::testing::QueueAnswer(platform::AnswerOk);  // "Double Used !!"
+    QVERIFY(client_->RunDirect(CmSave));
+    const auto& log = platform::testing::ShownLog();
+    QVERIFY(!log.empty());
+    QCOMPARE(log.back().text, platform::Text(5003) + "\nT1 ");
+    QVERIFY(project().ProjectModified);
+    QVERIFY(project().NeverSaved);
+    QCOMPARE(QDir(start_->path()).entryList({"*.plc"}, QDir::Files).size(), 0);
+
+    platform::testing::QueueAnswer(platform::AnswerOk);
+    QVERIFY(!files()->ShowParameterPage());
+    QVERIFY(project().LadderPage);
+    QVERIFY(files()->Document()->ShowsLadderPage());
+  }
+
   void missingHelpFileIsReported() {
     platform::testing::QueueAnswer(platform::AnswerOk);
     QVERIFY(client_->RunDirect(CmHelp));
