@@ -46,7 +46,7 @@ struct SplitPath {
 };
 
 SplitPath Split(const QString& path) {
-  const QString native = QDir::cleanPath(path);
+  const QString native = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   const int slash = native.lastIndexOf(QLatin1Char('/'));
   SplitPath s;
   s.directory = slash >= 0 ? native.left(slash) : QString();
