@@ -225,6 +225,21 @@ void FileCommands::CreateDocumentWindow() {
   client->SetDocumentWindow(window);
   connect(window, &QObject::destroyed, client, [client] { client->SetDocumentWindow(nullptr); });
   connect(document_, &QObject::destroyed, this, [this] { document_ = nullptr; });
+  // Coming back from the print preview: the preview goes, the document takes the notifications.
+  connect(client, &QMdiArea::subWindowActivated, document_, [this, window](QMdiSubWindow* active) {
+    if (active != window || !document_) return;
+    MyEditClient* c = frame_->Client();
+    fv::RunState& r = c->Run();
+    if (!r.DocumentWindowCreated) return;
+    // The toolkit also re-activates the window after every modal dialog; only a return from
+    // the preview may end a busy state.
+    if (r.PreviewMode) {
+      c->SendPreviewNotification(PreviewClose);
+      r.UiBusy = false;
+    }
+    platform::SetActiveDocumentWindow(r, document_);
+    document_->update();
+  });
   platform::SetActiveDocumentWindow(run, document_);
   frame_->LayoutDocumentWindow(project.LadderPage, true);
   window->show();
