@@ -38,6 +38,8 @@ constexpr int kToolWire = 10, kToolLink = 11, kToolDelete = 12, kToolInsertLine 
               kToolComment = 14;
 constexpr int kCoilShape = 24, kRightOfGridShape = 25;
 
+constexpr int Letter(char c) { return VkA + (c - 'A'); }
+
 bool IsContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
 bool IsLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
 
@@ -231,7 +233,7 @@ void LadderEditor::KeyDown(int vk) {
       if (MarkStart && MarkEnd) DeleteMarkedLines();
       else DeleteKey(false);
       return;
-    case VkA + 'A' - 'A':
+    case Letter('A'):
       if (live || comment || !IsContactColumn(col)) return;
       CellAt(line, col)[0] = '-';
       CellAt(line, col)[1] = '-';
@@ -239,12 +241,12 @@ void LadderEditor::KeyDown(int vk) {
       MoveRight();
       MoveRight();
       return;
-    case VkA + 'C' - 'A':
+    case Letter('C'):
       if (live) return;
       if (!DocumentCtrlDown) place(ElementKind::C);
       else if (MarkStart) Copy();
       return;
-    case VkA + 'D' - 'A':
+    case Letter('D'):
       if (live) return;
       if (!DocumentCtrlDown) {
         if (!comment && IsContactColumn(col)) PlaceContact(ElementKind::D, true);
@@ -252,23 +254,23 @@ void LadderEditor::KeyDown(int vk) {
         DeleteMarkedLines();
       }
       return;
-    case VkA + 'F' - 'A': place(ElementKind::F); return;
-    case VkA + 'G' - 'A': place(ElementKind::G); return;
-    case VkA + 'H' - 'A': place(ElementKind::H); return;
-    case VkA + 'M' - 'A': place(ElementKind::M); return;
-    case VkA + 'Q' - 'A': place(ElementKind::Q); return;
-    case VkA + 'T' - 'A': place(ElementKind::T); return;
-    case VkA + 'I' - 'A': place(ElementKind::I); return;
-    case VkA + 'L' - 'A':
+    case Letter('F'): place(ElementKind::F); return;
+    case Letter('G'): place(ElementKind::G); return;
+    case Letter('H'): place(ElementKind::H); return;
+    case Letter('M'): place(ElementKind::M); return;
+    case Letter('Q'): place(ElementKind::Q); return;
+    case Letter('T'): place(ElementKind::T); return;
+    case Letter('I'): place(ElementKind::I); return;
+    case Letter('L'):
       if (!live && !comment && IsLinkColumn(col) && !firstProgramLine) ToggleLink();
       return;
-    case VkA + 'N' - 'A':
+    case Letter('N'):
       if (!live) InsertComment();
       return;
-    case VkA + 'V' - 'A':
+    case Letter('V'):
       if (!live && DocumentCtrlDown && Clipboard.filled) Paste();
       return;
-    case VkA + 'X' - 'A':
+    case Letter('X'):
       if (!live && DocumentCtrlDown && MarkStart) Cut();
       return;
     default: return;
@@ -482,8 +484,8 @@ void LadderEditor::HitTest(int x, int y, int X) {
 }
 
 void LadderEditor::LeftPress() {
-  if (!OverGrid) return;
   ClearMark();
+  if (!OverGrid) return;
   const int rows = Rows();
   if (HoverRow >= rows) {
     CursorRow = rows - 1;
@@ -791,14 +793,16 @@ bool LadderEditor::ReplaceCell(int line, int column, bool& doubleUsed) {
 void LadderEditor::ReplaceStep(ReplaceDirection direction, bool changeAll) {
   if (Live()) return;
   const bool up = direction == ReplaceDirection::Up;
+  const int saved[3] = {TopLine, CursorRow, CursorColumn};
   if (direction == ReplaceDirection::AllRange) {
     TopLine = 0;
     CursorRow = 0;
     CursorColumn = -1;
   }
-  const int savedColumn = CursorColumn;
   if (!FindStep(up, SearchKind::Element, true, changeAll)) {
-    if (savedColumn < 0) CursorColumn = 0;
+    TopLine = saved[0];
+    CursorRow = saved[1];
+    CursorColumn = saved[2];
     if (changeAll) ui_.SearchNotFound(false, session_.FindElementText);
     return;
   }

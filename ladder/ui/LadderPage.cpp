@@ -468,7 +468,7 @@ bool LadderPage::ContactOn(int line, int column) const {
   const int pos = line * kCellsPerLine + CellOffsetOfColumn(column);
   const uint8_t* c = project_.Ladder.cells.data() + pos;
   if (column == 6) return c[1] != ' ' && sim().ReadElementRef(static_cast<uint8_t>(std::toupper(c[1])), c[2]) == 1;
-  if (c[0] == '-') return run_.LadderLive || run_.MonitorMode;
+  if (c[0] == '-') return run_.LadderLive;
   if (c[0] == 'D') return sim().risingOutput[static_cast<size_t>(pos)] == 1;
   if (c[0] == 'd') return sim().fallingOutputInverted[static_cast<size_t>(pos)] == 0;
   return c[0] != ' ' && sim().ReadElementRef(c) == 1;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -228,6 +229,49 @@ class LadderEditingTest : public QObject {
     p.Click(2, 2, Qt::RightButton);
     QCOMPARE(p.Ed().SelectedTool, 0);
     QCOMPARE(p.page->PointerShapeId(), 1);
+  }
+
+  void rightClickOpensTheMarkPopupWithItsEnablers() {
+    Page p;
+    auto popupChoose = [](const QString& text, QStringList* enabled) {
+      auto* timer = new QTimer;
+      timer->setInterval(5);
+      QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator() && a->isEnabled()) *enabled << a->text();
+        for (QAction* a : menu->actions())
+          if (a->text() == text) menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+      });
+      timer->start();
+    };
+    QStringList enabled;
+    popupChoose(QStringLiteral("Mark &Start"), &enabled);
+    p.Click(3, 4, Qt::RightButton);
+    QCOMPARE(enabled, (QStringList{"Mark &Start", "Mark &End"}));
+    QCOMPARE(p.Ed().MarkStart, 5);
+    QCOMPARE(p.Ed().MarkEnd, 5);
+    enabled.clear();
+    popupChoose(QStringLiteral("Mark &End"), &enabled);
+    p.Click(3, 2, Qt::RightButton);  // before the start: the two swap
+    QCOMPARE(enabled, (QStringList{"Mark &Start", "Mark &End", "Cu&t", "&Copy"}));
+    QCOMPARE(p.Ed().MarkStart, 3);
+    QCOMPARE(p.Ed().MarkEnd, 5);
+    SaveShot(p.Grab(), "ladder_marked_lines");
+    enabled.clear();
+    popupChoose(QStringLiteral("&Copy"), &enabled);
+    p.Click(3, 2, Qt::RightButton);
+    QVERIFY(p.Ed().Clipboard.filled);
+    QCOMPARE(int(p.Ed().Clipboard.lines.size()), 3);
+    QCOMPARE(p.Ed().MarkStart, 0);
+    p.Click(0, 0);  // a left press clears nothing more and keeps the clipboard
+    QVERIFY(p.page->PopupEnabled(20005));
+    p.run.MonitorMode = true;
+    for (int id = 20001; id <= 20005; ++id) QVERIFY(!p.page->PopupEnabled(id));
   }
 
   void clickBelowThePageScrollsOneLine() {
