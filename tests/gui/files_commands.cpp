@@ -11,6 +11,8 @@
 #include "project/ProjectFile.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
+#include "support/AppFixture.h"
+#include "support/Dialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,37 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace fv::app;
+using namespace guisupport;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up.
-void OnModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(w);
-  });
-  timer->start();
-}
-
-void Click(QWidget* dialog, int id) {
-  auto* button = platform::Control<QPushButton>(dialog, id);
-  QVERIFY(button);
-  button->click();
-}
 
 // Answers the model dialog: model list index, 50 Hz basis, ladder or parameter project.
 void AnswerModelDialog(int modelIndex, bool base50, bool ladder, bool ok = true,
@@ -62,37 +42,16 @@ void AnswerModelDialog(int modelIndex, bool base50, bool ladder, bool ok = true,
     freq->setCurrentIndex(base50 ? 0 : 1);
     program->setCurrentIndex(ladder ? 1 : 0);
     if (ratedText) *ratedText = platform::Control<QLabel>(d, 104)->text();
-    const QString dir = qEnvironmentVariable("FV_SCREENSHOT_DIR");
-    if (!dir.isEmpty() && QDir().mkpath(dir)) d->grab().save(dir + "/files_model_dialog.png");
-    Click(d, ok ? 1 : 2);
+    SaveShot(d, "files_model_dialog");
+    PressButton(d, ok ? 1 : 2);
   });
-}
-
-bool Logged(int id, const QString& kind = QStringLiteral("message")) {
-  for (const auto& s : platform::testing::ShownLog())
-    if (s.kind == kind && s.id == id) return true;
-  return false;
 }
 
 }  // namespace
 
-class FilesCommandsTest : public QObject {
+class FilesCommandsTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
-  std::unique_ptr<QTemporaryDir> start_;
-  std::unique_ptr<MyApp> app_;
-  MyFrame* frame_ = nullptr;
-  MyEditClient* client_ = nullptr;
 
-  fv::ProjectData& project() { return app_->Project(); }
-  fv::RunState& run() { return app_->Run(); }
-  FileCommands* files() { return FileCommands::Of(frame_); }
-  QString Path(const QString& name) const { return start_->path() + "/" + name; }
-
-  void StartApp() {
-    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_->path()});
-    frame_ = app_->Start();
-    client_ = frame_->Client();
-  }
   void NewProject(int modelIndex, bool base50, bool ladder) {
     AnswerModelDialog(modelIndex, base50, ladder);
     QVERIFY(client_->RunDirect(CmNew));
@@ -103,13 +62,9 @@ class FilesCommandsTest : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() {
-    std::string error;
-    QVERIFY2(platform::BindTexts(&error), error.c_str());
-  }
+  void initTestCase() { guisupport::BindTexts(); }
   void init() {
-    platform::testing::Reset();
-    start_ = std::make_unique<QTemporaryDir>();
+    NewStartFolder();  // fresh recent-file lists for every test
     StartApp();
   }
   void cleanup() {
@@ -258,7 +213,7 @@ class FilesCommandsTest : public QObject {
       dirs.write(QString("%1\n%1\n%1\n%1\n").arg(dir).toLatin1());
     }
     app_.reset();
-    StartApp();
+    RestartApp();
     QCOMPARE(MenuText(CmRecentFile3), "&3. " + dir + "/three.qpr");
 
     QVERIFY(client_->RunDirect(CmRecentFile3));
@@ -273,7 +228,7 @@ class FilesCommandsTest : public QObject {
     QCOMPARE(MenuText(CmRecentFile4), "&4 " + dir + "/four.qpr");
 
     app_.reset();
-    StartApp();
+    RestartApp();
     QCOMPARE(MenuText(CmRecentFile1), "&1. " + dir + "/three.qpr");
 
     // Unsaved changes are not dropped silently: the recent entry asks first.
@@ -343,7 +298,7 @@ class FilesCommandsTest : public QObject {
       edit->setText("Fan");
       station->setCurrentIndex(0);
       QCOMPARE(edit->text(), QStringLiteral("Pump A"));
-      Click(d, 1);
+      PressButton(d, 1);
     });
     QVERIFY(client_->RunDirect(CmStationTitle));
     QCOMPARE(project().StationDescriptions[1], std::string("Pump A"));
@@ -353,7 +308,7 @@ class FilesCommandsTest : public QObject {
     project().ProjectModified = false;
     OnModal([](QWidget* d) {
       platform::Control<QLineEdit>(d, 104)->setText("discarded");
-      Click(d, 2);
+      PressButton(d, 2);
     });
     QVERIFY(client_->RunDirect(CmStationTitle));
     QCOMPARE(project().StationDescriptions[1], std::string("Pump A"));
@@ -394,7 +349,7 @@ class FilesCommandsTest : public QObject {
     QString tip;
     OnModal([&tip](QWidget* d) {
       tip = platform::Control<QPushButton>(d, 102)->toolTip();
-      Click(d, 1);
+      PressButton(d, 1);
     });
     QVERIFY(client_->RunDirect(CmAbout));
     QCOMPARE(tip, platform::Text(8001).trimmed());

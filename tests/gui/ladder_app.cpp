@@ -6,36 +6,25 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include "app/CommandIds.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
-#include "project/ProjectFile.h"
-#include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
+#include "support/AppFixture.h"
 
 using namespace ladderharness;
 using namespace fv::app;
 
-class LadderAppTest : public QObject {
+class LadderAppTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
-  QTemporaryDir start_;
-  std::unique_ptr<MyApp> app_;
-  MyEditClient* client_ = nullptr;
   LadderPage* page_ = nullptr;
 
  private Q_SLOTS:
-  void initTestCase() {
-    std::string error;
-    QVERIFY2(platform::BindTexts(&error), error.c_str());
-  }
+  void initTestCase() { guisupport::BindTexts(); }
 
   void init() {
-    platform::testing::Reset();
-    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_.path()});
-    MyFrame* frame = app_->Start();
-    client_ = frame->Client();
+    StartApp();
     fv::ProjectData& project = app_->Project();
     project.LadderPage = true;
     uint8_t* line = project.Ladder.Line(0);
@@ -45,15 +34,11 @@ class LadderAppTest : public QObject {
     line[11] = '1';
     line[9] = fv::kOutputTypeBytes[1];
     project.Ladder.RebuildJunctions();
-    const QString path = start_.filePath(QStringLiteral("app.plc"));
-    QVERIFY(fv::WriteProject(path.toStdString(), project).Ok);
-    platform::testing::QueueFileName(path);
-    QVERIFY(client_->RunDirect(CmOpen));
-    auto* files = frame->findChild<FileCommands*>();
-    QVERIFY(files && files->Document());
-    page_ = dynamic_cast<LadderPage*>(files->Document()->LadderPageObject());
+    MyEditChild* document = OpenAsFile(QStringLiteral("app.plc"));
+    QVERIFY(document);
+    page_ = dynamic_cast<LadderPage*>(document->LadderPageObject());
     QVERIFY2(page_, "the document window builds the ladder page");
-    QVERIFY(files->Document()->ShowsLadderPage());
+    QVERIFY(document->ShowsLadderPage());
   }
 
   void cleanup() { app_.reset(); }

@@ -1,17 +1,14 @@
 // A ladder page on its own (no frame) on a 1280 x 1024 screen layout, driven by keys, clicks and
-// queued dialog answers, with helpers to write cells and to act on the next modal dialog.
+// queued dialog answers, with helpers to write cells and to click dialog buttons with the mouse.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
 #include <QDialog>
-#include <QDir>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 #include "app/KeyCodes.h"
@@ -19,6 +16,7 @@
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "ladder/ui/LadderPage.h"
+#include "support/Dialogs.h"
 
 namespace ladderharness {
 
@@ -97,19 +95,10 @@ struct Page {
   QImage Grab() { return page->grab().toImage(); }
 };
 
-// Runs `act` on the next modal dialog as soon as it is up (the dialog's exec() keeps running).
-inline void WhenModal(std::function<void(QDialog*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
-}
+using guisupport::DialogWatch;
+using guisupport::SaveShot;
+using guisupport::ShownTexts;
+using guisupport::WhenModal;
 
 template <class T = QWidget>
 T* Ctl(QDialog* d, int id) {
@@ -117,45 +106,5 @@ T* Ctl(QDialog* d, int id) {
 }
 
 inline void Click(QDialog* d, int id) { QTest::mouseClick(Ctl<QAbstractButton>(d, id), Qt::LeftButton); }
-
-inline void SaveShot(const QImage& image, const QString& name) {
-  const QString dir = qEnvironmentVariable("FV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  image.save(dir + "/" + name + ".png");
-}
-
-inline void SaveShot(QWidget* w, const QString& name) { SaveShot(w->grab().toImage(), name); }
-
-inline QStringList ShownTexts() {
-  QStringList out;
-  for (const auto& s : platform::testing::ShownLog()) out << s.text;
-  return out;
-}
-
-}  // namespace ladderharness
-
-namespace ladderharness {
-
-// Rejects every modal dialog that comes up while it lives and counts them: a guard for steps
-// that must open none.
-class DialogWatch {
- public:
-  DialogWatch() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ++count_;
-        d->reject();
-      }
-    });
-    timer_.start();
-  }
-  int Count() const { return count_; }
-
- private:
-  QTimer timer_;
-  int count_ = 0;
-};
 
 }  // namespace ladderharness

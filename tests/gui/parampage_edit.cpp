@@ -12,34 +12,19 @@
 #include "project/ParameterTable.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
+#include "support/AppFixture.h"
+#include "support/Dialogs.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace fv::app;
 
 namespace {
-
-void OnModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(w);
-  });
-  timer->start();
-}
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -50,15 +35,9 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
 
 }  // namespace
 
-class ParamPageEditTest : public QObject {
+class ParamPageEditTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
-  QTemporaryDir start_;
-  std::unique_ptr<MyApp> app_;
-  MyEditClient* client_ = nullptr;
   ParameterPage* page_ = nullptr;
-
-  fv::ProjectData& project() { return app_->Project(); }
-  fv::RunState& run() { return app_->Run(); }
 
   void Key(int vk) {
     client_->HandleKeyDown(vk);
@@ -77,7 +56,7 @@ class ParamPageEditTest : public QObject {
   QString Enter(const QString& text, bool* stayedOpen = nullptr) {
     QString shown;
     bool open = false;
-    OnModal([&](QWidget* d) {
+    guisupport::OnModal([&](QWidget* d) {
       auto* edit = platform::Control<QLineEdit>(d, 101);
       QVERIFY(edit);
       shown = edit->text();
@@ -96,19 +75,12 @@ class ParamPageEditTest : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() {
-    std::string error;
-    QVERIFY2(platform::BindTexts(&error), error.c_str());
-  }
+  void initTestCase() { guisupport::BindTexts(); }
   void init() {
-    platform::testing::Reset();
-    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_.path()});
-    MyFrame* frame = app_->Start();
-    client_ = frame->Client();
+    StartApp();
     project().LadderPage = false;
     project().Base50Hz = false;
-    FileCommands::Of(frame)->CreateProject();
-    page_ = FileCommands::Of(frame)->Document()->ParameterPageObject();
+    page_ = CreateProject()->ParameterPageObject();
     QVERIFY(page_ && page_->isVisible());
   }
   void cleanup() { app_.reset(); }
@@ -273,8 +245,7 @@ class ParamPageEditTest : public QObject {
     // The cursor cell is dark blue.
     const int y = ParameterPage::kTableTop + ParameterPage::kRowHeight * page_->Nav().Cursor + 20;
     QCOMPARE(image.pixelColor(740, y), QColor(0, 0, 160));
-    const QString dir = qEnvironmentVariable("FV_SCREENSHOT_DIR");
-    if (!dir.isEmpty() && QDir().mkpath(dir)) image.save(dir + "/parampage.png");
+    guisupport::SaveShot(image, "parampage");
   }
 };
 

@@ -7,9 +7,9 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
+#include "support/AppFixture.h"
 
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -53,16 +53,10 @@ bool Contains(const std::vector<int>& v, int code) {
 
 }  // namespace
 
-class ShellCommandsTest : public QObject {
+class ShellCommandsTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
-  QTemporaryDir start_;
-  std::unique_ptr<MyApp> app_;
   Recorder doc_;
-  MyFrame* frame_ = nullptr;
-  MyEditClient* client_ = nullptr;
 
-  fv::RunState& run() { return app_->Run(); }
-  fv::ProjectData& project() { return app_->Project(); }
   void OpenLadderDocument() {
     run().DocumentOpen = true;
     project().LadderPage = true;
@@ -70,15 +64,9 @@ class ShellCommandsTest : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() {
-    std::string error;
-    QVERIFY2(platform::BindTexts(&error), error.c_str());
-  }
+  void initTestCase() { guisupport::BindTexts(); }
   void init() {
-    platform::testing::Reset();
-    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_.path()});
-    frame_ = app_->Start();
-    client_ = frame_->Client();
+    StartApp();
     doc_ = Recorder{};
     platform::SetActiveDocumentWindow(run(), &doc_);
   }

@@ -7,7 +7,6 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
-#include "project/ProjectFile.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
 #include "simulator/SimulationTools.h"
@@ -16,6 +15,8 @@
 #include "simulator/ui/SimEncInDialog.h"
 #include "simulator/ui/SimInDialog.h"
 #include "simulator/ui/SimulatorController.h"
+#include "support/AppFixture.h"
+#include "support/Dialogs.h"
 #include "tests/unit/ladder/ProgramBuilder.h"
 
 #include <QAbstractButton>
@@ -23,13 +24,13 @@
 #include <QDialog>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace fv::app;
 using fv::ElementKind;
+using guisupport::PressButton;
 
 namespace {
 
@@ -53,29 +54,16 @@ QDialog* WindowOf(QObject* tool) {
   return nullptr;
 }
 
-void Click(QDialog* window, int controlId) {
-  auto* button = platform::Control<QAbstractButton>(window, controlId);
-  QVERIFY2(button, qPrintable(QString::number(controlId)));
-  button->click();
-}
-
 }  // namespace
 
-class SimulatorTest : public QObject {
+class SimulatorTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
-  QTemporaryDir start_;
-  std::unique_ptr<MyApp> app_;
-  MyFrame* frame_ = nullptr;
-  MyEditClient* client_ = nullptr;
   SimulatorController* sim_ = nullptr;
   DocumentStandIn* doc_ = nullptr;
 
-  fv::RunState& run() { return app_->Run(); }
-  fv::ProjectData& project() { return app_->Project(); }
   fv::LadderProgram& ladder() { return app_->Project().Ladder; }
   const fv::LadderSimulator& core() const { return sim_->Simulator(); }
   uint8_t Bit(ElementKind k, int n) const { return core().image.Bit(k, n); }
-  void Tick() { client_->OnTimer(TimerTick); }
   bool Start() {
     client_->Execute(CmLadderSimulator);
     return run().SimulationActive;
@@ -91,44 +79,31 @@ class SimulatorTest : public QObject {
       else if (step[0] == 'u')
         platform::Control<QComboBox>(tool->Window(), 105)->setCurrentIndex(step.mid(1).toInt());
       else
-        Click(tool->Window(), step == ">" ? 116 : step == "-" ? 117 : 118);
+        PressButton(tool->Window(), step == ">" ? 116 : step == "-" ? 117 : 118);
     }
   }
   void Play(SimEncInDialog* tool, const QString& script) {
     for (const QString& step : script.split(' ', Qt::SkipEmptyParts))
-      for (QChar c : step) Click(tool->Window(), c == '>' ? 116 : c == '-' ? 117 : c == '+' ? 118 : 101);
+      for (QChar c : step) PressButton(tool->Window(), c == '>' ? 116 : c == '-' ? 117 : c == '+' ? 118 : 101);
   }
 
   // Swaps the stand-in for the real document window: the test program saved as a ladder file
   // and opened through File > Open. Null when the file commands are not in this build.
   MyEditChild* OpenThroughFileCommands() {
-    auto* files = frame_->findChild<FileCommands*>();
-    if (!files || !client_->HasHandler(CmOpen)) return nullptr;
+    if (!files() || !client_->HasHandler(CmOpen)) return nullptr;
     platform::SetActiveDocumentWindow(run(), nullptr);
     client_->SetDocumentWindow(nullptr);
     delete doc_->parentWidget();
     doc_ = nullptr;
     run().DocumentOpen = false;
-    path_ = start_.filePath(QStringLiteral("sim.plc"));
-    project().ProjectModified = false;
-    if (!fv::WriteProject(path_.toStdString(), project()).Ok) return nullptr;
-    platform::testing::QueueFileName(path_);
-    if (!client_->RunDirect(CmOpen)) return nullptr;
-    return files->Document();
+    return OpenAsFile(QStringLiteral("sim.plc"));
   }
-  QString path_;
 
  private Q_SLOTS:
-  void initTestCase() {
-    std::string error;
-    QVERIFY2(platform::BindTexts(&error), error.c_str());
-  }
+  void initTestCase() { guisupport::BindTexts(); }
 
   void init() {
-    platform::testing::Reset();
-    app_ = std::make_unique<MyApp>(MyFrame::Options{0, start_.path()});
-    frame_ = app_->Start();
-    client_ = frame_->Client();
+    StartApp();
     sim_ = SimulatorController::Of(client_);
     QVERIFY2(sim_, "the application makes the simulator's controller");
     doc_ = new DocumentStandIn;
@@ -451,7 +426,7 @@ class SimulatorTest : public QObject {
     // Leaving for another file stops the simulator first, with its warning.
     platform::testing::ClearShownLog();
     platform::testing::QueueAnswer(platform::AnswerOk);
-    platform::testing::QueueFileName(path_);
+    platform::testing::QueueFileName(Path(QStringLiteral("sim.plc")));
     QVERIFY(client_->RunDirect(CmOpen));
     QVERIFY(!platform::testing::ShownLog().empty());
     QCOMPARE(platform::testing::ShownLog().front().id, 1020);
