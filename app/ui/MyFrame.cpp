@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/DocumentLayout.h"
+#include "app/platform/Fonts.h"
 #include "app/platform/Keys.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
@@ -137,9 +138,7 @@ void MyFrame::BuildMenuBar() {
 void MyFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(false);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
-  font.setWeight(QFont::Normal);
+  const QFont font = platform::PageFont("MS Sans Serif", "Liberation Sans", 11);
   bar->setFont(font);
   const QFontMetrics metrics(font);
   static constexpr int kWidths[StatusFieldCount] = {12, 5, 10, 8, 12, 5};

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "app/platform/Fonts.h"
+
 namespace ladderui {
 
 namespace {
@@ -108,8 +110,7 @@ void DrawBadge(QPainter& p, const ShapeInfo& s) {
     case None: break;
   }
   if (s.letter) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(8);
+    QFont f = platform::PageFont("Arial", "Liberation Sans", 8);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::black);

@@ -2,7 +2,6 @@
 // and the dialogs and messages the editing logic asks for.
 #include "ladder/ui/LadderPage.h"
 
-#include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "app/Notifications.h"
 #include "app/platform/Channels.h"
+#include "app/platform/Fonts.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
@@ -66,16 +66,6 @@ QString RefText(const BlockInput& r) {
   return r[0] == ' ' ? QStringLiteral("  ") : QString("%1%2").arg(QChar(r[0])).arg(QChar(r[1]));
 }
 
-QFont PageFont() {
-  // The page is laid out for an 8 x 17 pixel fixed-pitch font; the metric twin stands in.
-  const QStringList families = QFontDatabase::families();
-  QFont f(families.contains(QStringLiteral("Courier New")) ? QStringLiteral("Courier New") : QStringLiteral("Liberation Mono"));
-  f.setPixelSize(13);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setWeight(QFont::Normal);
-  return f;
-}
-
 }  // namespace
 
 DocumentPage* MakeLadderPage(const DocumentPageContext& context) { return new LadderPage(context); }
@@ -87,7 +77,9 @@ LadderPage::LadderPage(const DocumentPageContext& context)
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  pageFont_ = PageFont();
+  // The page is laid out for an 8 x 17 pixel fixed-pitch font.
+  pageFont_ = platform::PageFont("Courier New", "Liberation Mono", 13);
+  pageFont_.setStyleHint(QFont::TypeWriter);
   ascent_ = QFontMetrics(pageFont_).ascent();
   for (int i = 0; i < TxCount; ++i) texts_[static_cast<size_t>(i)] = platform::Text(kTextIds[i]);
   for (int id = 0; id <= ladderui::kPointerShapeCount; ++id) cursors_[static_cast<size_t>(id)] = ladderui::PointerShape(id);

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/KeyCodes.h"
 #include "app/Notifications.h"
+#include "app/platform/Fonts.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr int kColumnLines[] = {10, 340, 390, 510, 630, 750};
 const QColor kCursorFill(0, 0, 160);
-
-QFont PageFont(const char* family, const char* twin, int pixelSize) {
-  QFont font(QString::fromLatin1(family));
-  font.setFamilies({QString::fromLatin1(family), QString::fromLatin1(twin)});
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Normal);
-  return font;
-}
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
@@ -315,8 +308,8 @@ void ParameterPage::paintEvent(QPaintEvent*) {
   painter.drawLine(10, 10, 750, 10);
   painter.drawLine(10, 35, 750, 35);
 
-  const QFont sans = PageFont("MS Sans Serif", "Liberation Sans", 14);
-  const QFont mono = PageFont("Courier New", "Liberation Mono", 13);
+  const QFont sans = platform::PageFont("MS Sans Serif", "Liberation Sans", 14);
+  const QFont mono = platform::PageFont("Courier New", "Liberation Mono", 13);
   painter.setFont(sans);
   const int headerX[] = {16, 347, 396, 516, 636};
   for (int c = 0; c < 5; ++c)
