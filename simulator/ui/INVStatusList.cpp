@@ -2,6 +2,7 @@
 #include "simulator/ui/INVStatusList.h"
 
 #include "app/platform/Texts.h"
+#include "simulator/ui/ToolWindow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -43,13 +44,8 @@ INVStatusList* INVStatusList::Create(QWidget* parent, const fv::DriveStatusBits&
 
 INVStatusList::INVStatusList(QDialog* window, const fv::DriveStatusBits& status,
                              const fv::DriveValues& values, bool& openFlag)
-    : QObject(window), window_(window), status_(status), values_(values), openFlag_(openFlag) {
-  window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
-  connect(window_, &QDialog::finished, this, [this] {
-    openFlag_ = false;
-    window_->deleteLater();
-  });
+    : QObject(window), window_(window), status_(status), values_(values) {
+  simui::MakeToolWindow(window_, this, openFlag);
 }
 
 QString INVStatusList::Hundredths(long long value) {

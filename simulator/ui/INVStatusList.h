@@ -35,5 +35,4 @@ class INVStatusList : public QObject {
   QDialog* window_;
   const fv::DriveStatusBits& status_;
   const fv::DriveValues& values_;
-  bool& openFlag_;
 };

@@ -3,6 +3,7 @@
 
 #include "app/platform/Texts.h"
 #include "simulator/SimulationTools.h"
+#include "simulator/ui/ToolWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -32,13 +33,8 @@ SimAnaInDialog* SimAnaInDialog::Create(QWidget* parent, fv::Quantities& quantiti
 }
 
 SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool& openFlag)
-    : QObject(window), window_(window), quantities_(quantities), openFlag_(openFlag) {
-  window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
-  connect(window_, &QDialog::finished, this, [this] {
-    openFlag_ = false;
-    window_->deleteLater();
-  });
+    : QObject(window), window_(window), quantities_(quantities) {
+  simui::MakeToolWindow(window_, this, openFlag);
 
   auto* quantityList = platform::Control<QComboBox>(window_, IdQuantityList);
   auto* unitList = platform::Control<QComboBox>(window_, IdUnitList);

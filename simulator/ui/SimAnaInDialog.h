@@ -39,7 +39,6 @@ class SimAnaInDialog : public QObject {
 
   QDialog* window_;
   fv::Quantities& quantities_;
-  bool& openFlag_;
   int quantity_ = 1;
   fv::AnalogUnit unit_ = fv::AnalogUnit::Volt;
   int cursor_ = 0;

@@ -3,6 +3,7 @@
 
 #include "app/platform/Texts.h"
 #include "simulator/SimulationTools.h"
+#include "simulator/ui/ToolWindow.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -31,13 +32,8 @@ SimEncInDialog* SimEncInDialog::Create(QWidget* parent, int& value, std::functio
 
 SimEncInDialog::SimEncInDialog(QDialog* window, int& value, std::function<void()> inject,
                                bool& openFlag)
-    : QObject(window), window_(window), value_(value), inject_(std::move(inject)), openFlag_(openFlag) {
-  window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
-  connect(window_, &QDialog::finished, this, [this] {
-    openFlag_ = false;
-    window_->deleteLater();
-  });
+    : QObject(window), window_(window), value_(value), inject_(std::move(inject)) {
+  simui::MakeToolWindow(window_, this, openFlag);
   auto button = [this](int id, void (SimEncInDialog::*step)()) {
     if (auto* b = platform::Control<QAbstractButton>(window_, id))
       connect(b, &QAbstractButton::clicked, this, step);

@@ -34,6 +34,5 @@ class SimEncInDialog : public QObject {
   QDialog* window_;
   int& value_;
   std::function<void()> inject_;
-  bool& openFlag_;
   int cursor_ = 4;
 };

@@ -3,6 +3,7 @@
 #include "simulator/ui/SimInDialog.h"
 
 #include "app/platform/Texts.h"
+#include "simulator/ui/ToolWindow.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -48,13 +49,8 @@ SimInDialog* SimInDialog::Create(QWidget* parent, const fv::RunState& run, fv::E
 
 SimInDialog::SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementImage& image,
                          fv::InputToolLink& link, bool& openFlag)
-    : QObject(window), window_(window), run_(run), image_(image), link_(link), openFlag_(openFlag) {
-  window_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  window_->setAttribute(Qt::WA_ShowWithoutActivating);  // the keys stay with the client
-  connect(window_, &QDialog::finished, this, [this] {
-    openFlag_ = false;
-    window_->deleteLater();
-  });
+    : QObject(window), window_(window), run_(run), image_(image), link_(link) {
+  simui::MakeToolWindow(window_, this, openFlag);
   auto wire = [this](fv::ElementKind kind, int number) {
     if (auto* on = OnButton(kind, number))
       connect(on, &QAbstractButton::clicked, this, [this, kind, number] { Press(kind, number, true); });

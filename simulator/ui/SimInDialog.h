@@ -57,5 +57,4 @@ class SimInDialog : public QObject {
   const fv::RunState& run_;
   fv::ElementImage& image_;
   fv::InputToolLink& link_;
-  bool& openFlag_;
 };
