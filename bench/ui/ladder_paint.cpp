@@ -1,16 +1,13 @@
 // Full repaint of a populated ladder page for a 1920 x 1080 screen, rendered offscreen into an
 // image: every cell, the strip, the block box, the header, the highlight and the grid.
 #include "app/Notifications.h"
-#include "app/platform/Texts.h"
+#include "bench/ui/BenchApp.h"
 #include "ladder/ui/LadderPage.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -69,16 +66,4 @@ BENCHMARK(BM_LadderPageFullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  std::string error;
-  if (!platform::BindTexts(&error)) {
-    std::fprintf(stderr, "bench_ladder_paint: %s\n", error.c_str());
-    return 2;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchapp::Main(argc, argv, "bench_ladder_paint"); }

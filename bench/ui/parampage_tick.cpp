@@ -2,21 +2,19 @@
 // full page, and of one key step with its repaint.
 #include "app/KeyCodes.h"
 #include "app/Notifications.h"
-#include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
+#include "bench/ui/BenchApp.h"
 #include "parameters/ui/ParameterPage.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -62,16 +60,4 @@ BENCHMARK(BM_ParameterKeyStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  std::string error;
-  if (!platform::BindTexts(&error)) {
-    std::fprintf(stderr, "cannot load the resource library: %s\n", error.c_str());
-    return 2;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchapp::Main(argc, argv, "bench_parampage_tick"); }

@@ -1,17 +1,15 @@
 // Start-up time of the main frame up to its first paint, without the logo's fixed wait:
 // building the frame, menus, toolbars and status bar, reading the recent-file lists, set-up
 // and show. The one-time binding of the resource library is reported as a counter.
-#include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
+#include "bench/ui/BenchApp.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -51,19 +49,4 @@ BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QElapsedTimer bind;
-  bind.start();
-  std::string error;
-  if (!platform::BindTexts(&error)) {
-    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
-    return 2;
-  }
-  g_bindMs = bind.nsecsElapsed() / 1e6;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchapp::Main(argc, argv, "bench_startup", &g_bindMs); }
