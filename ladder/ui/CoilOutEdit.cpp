@@ -238,19 +238,19 @@ void CoilOutEdit::LoadEntry() {
         QRegularExpression("^" + NumberRange(combo->currentText()[0].toLatin1()) + "$"), edit));
     edit->setText(ref[1] == ' ' ? QStringLiteral("1") : QString(QChar(ref[1])));
   };
-  QStringList modes;
-  auto modeItems = [&](int n) {
-    modes.clear();
-    for (int i = 1; i <= n; ++i) modes << QString::number(i);
+  // The mode list 1..count with `mode` chosen, its range and the chosen mode's description.
+  auto setModes = [&](int count, int mode, int firstTextId) {
+    QStringList modes;
+    for (int i = 1; i <= count; ++i) modes << QString::number(i);
+    setCombo(121, modes, mode - 1);
+    setText(122, QStringLiteral("(1~%1)").arg(count));
+    setText(129, platform::Text(firstTextId + mode - 1));
   };
   show({129});
   switch (InfoOf(kind).coilRole) {
     case CoilRole::Timer: {
       const TimerSettings s = DecodeTimer(e);
-      modeItems(7);
-      setCombo(121, modes, s.mode - 1);
-      setText(122, QStringLiteral("(1~7)"));
-      setText(129, platform::Text(5006 + s.mode - 1));
+      setModes(7, s.mode, 5006);
       setText(127, platform::Text(5028));
       QStringList bases;
       for (const char* b : kTimeBases) bases << QString::fromLatin1(b);
@@ -273,10 +273,7 @@ void CoilOutEdit::LoadEntry() {
     }
     case CoilRole::Counter: {
       const CounterSettings s = DecodeCounter(e);
-      modeItems(4);
-      setCombo(121, modes, s.mode - 1);
-      setText(122, QStringLiteral("(1~4)"));
-      setText(129, platform::Text(5013 + s.mode - 1));
+      setModes(4, s.mode, 5013);
       setText(114, platform::Text(5033));
       setText(115, platform::Text(5034));
       setEdit(102, FormatFixed(0, 4, 0), 4, 0);
@@ -292,10 +289,7 @@ void CoilOutEdit::LoadEntry() {
       const AnalogSettings s = DecodeAnalog(e);
       analogQuantity_ = s.quantity;
       analogUnit_ = s.unit;
-      modeItems(3);
-      setCombo(121, modes, s.mode - 1);
-      setText(122, QStringLiteral("(1~3)"));
-      setText(129, platform::Text(5019 + s.mode - 1));
+      setModes(3, s.mode, 5019);
       setText(127, platform::Text(5043));
       QStringList qs, us;
       for (int q = 1; q <= kQuantityCount; ++q) qs << QStringLiteral("V%1").arg(q);
@@ -316,10 +310,7 @@ void CoilOutEdit::LoadEntry() {
     }
     case CoilRole::EncoderCompare: {
       const EncoderSettings s = DecodeEncoder(e);
-      modeItems(2);
-      setCombo(121, modes, s.mode - 1);
-      setText(122, QStringLiteral("(1~2)"));
-      setText(129, platform::Text(5026 + s.mode - 1));
+      setModes(2, s.mode, 5026);
       setText(114, platform::Text(5033));
       setText(115, platform::Text(5034));
       setEdit(102, FormatFixed(0, 5, 0), 5, 0);
