@@ -50,13 +50,9 @@ SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool
     unitList->setEnabled(false);
     connect(unitList, &QComboBox::currentIndexChanged, this, &SimAnaInDialog::SelectUnit);
   }
-  auto button = [this](int id, void (SimAnaInDialog::*step)()) {
-    if (auto* b = platform::Control<QAbstractButton>(window_, id))
-      connect(b, &QAbstractButton::clicked, this, step);
-  };
-  button(IdNextDigitButton, &SimAnaInDialog::NextDigit);
-  button(IdMinusButton, &SimAnaInDialog::Minus);
-  button(IdPlusButton, &SimAnaInDialog::Plus);
+  simui::ConnectButton(window_, IdNextDigitButton, this, &SimAnaInDialog::NextDigit);
+  simui::ConnectButton(window_, IdMinusButton, this, &SimAnaInDialog::Minus);
+  simui::ConnectButton(window_, IdPlusButton, this, &SimAnaInDialog::Plus);
   ShowValue();
   ShowCaret();
 }

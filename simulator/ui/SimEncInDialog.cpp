@@ -34,13 +34,9 @@ SimEncInDialog::SimEncInDialog(QDialog* window, int& value, std::function<void()
                                bool& openFlag)
     : QObject(window), window_(window), value_(value), inject_(std::move(inject)) {
   simui::MakeToolWindow(window_, this, openFlag);
-  auto button = [this](int id, void (SimEncInDialog::*step)()) {
-    if (auto* b = platform::Control<QAbstractButton>(window_, id))
-      connect(b, &QAbstractButton::clicked, this, step);
-  };
-  button(IdNextDigitButton, &SimEncInDialog::NextDigit);
-  button(IdMinusButton, &SimEncInDialog::Minus);
-  button(IdPlusButton, &SimEncInDialog::Plus);
+  simui::ConnectButton(window_, IdNextDigitButton, this, &SimEncInDialog::NextDigit);
+  simui::ConnectButton(window_, IdMinusButton, this, &SimEncInDialog::Minus);
+  simui::ConnectButton(window_, IdPlusButton, this, &SimEncInDialog::Plus);
   if (auto* b = platform::Control<QAbstractButton>(window_, IdSetButton))
     connect(b, &QAbstractButton::clicked, this, [this] {
       if (inject_) inject_();
