@@ -7,6 +7,7 @@
 
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
+#include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SimulateScript.h"
 
@@ -157,7 +158,7 @@ int Simulate(const Arguments& a) {
     return RunSimulation(loaded.project->Ladder, std::cin, trace, std::cout, std::cerr);
   std::ifstream script(a.positional[1], std::ios::binary);
   if (!script) {
-    std::cerr << a.positional[1] << ": " << "cannot open the script\n";
+    std::cerr << a.positional[1] << ": " << ProgramText(kTextErrorOpeningFile) << '\n';
     return kExitFile;
   }
   return RunSimulation(loaded.project->Ladder, script, trace, std::cout, std::cerr);

@@ -187,7 +187,8 @@ TEST_F(CliSimulate, ScriptFromAFile) {
   EXPECT_EQ(Simulate("", {script}).exitCode, 0);
   const CliResult missing = Simulate("", {dir_.File("none.txt")});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_NE(missing.err, "");
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("Error opening file !!"), std::string::npos) << missing.err;
 }
 
 TEST_F(CliSimulate, ParameterFileIsNotAProgram) {
