@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -119,6 +120,31 @@ class ShellFrameTest : public QObject {
     QCOMPARE(ReadFile(start.filePath("lastfile.dir")), QByteArray("\n\n\n\n"));
     QCOMPARE(frame->LastRecentId(), static_cast<int>(CmExit));
     QVERIFY(!frame->CommandAction(CmRecentSeparator));
+  }
+
+  // A copy of the program in a folder without the resource library, and none on the library
+  // path: it ends at once with the reason on stderr and a failure status.
+  void programEndsWhenTheResourceLibraryIsMissing() {
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("fvstudio");
+    QVERIFY2(QFile::exists(program), "fvstudio is not built beside the tests");
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("fvstudio");
+    QVERIFY(QFile::copy(program, copy));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LD_LIBRARY_PATH");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("FV_SKIP_LOGO", "1");
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(dir.path());
+    run.start(copy, {});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY(run.exitCode() != 0);
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    QVERIFY2(err.contains("cannot load the resource library libfvtexts.so"), qPrintable(err));
+    // No window came up, so nothing of the start-up ran: the recent-file lists were not made.
+    QVERIFY(!QFile::exists(dir.filePath("lastfile.cpu")));
   }
 
   void frameCoversTheScreenWithoutMaximize() {
