@@ -339,6 +339,45 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(files()->Document()->ShowsLadderPage());
   }
 
+  void newStopsTheSimulatorOnlyWhenTheModelIsConfirmed() {
+    NewProject(0, true, true);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive && run().InputToolOpen && run().EncoderToolOpen);
+    platform::testing::ClearShownLog();
+
+    AnswerModelDialog(3, true, true, false);  // Cancel: the simulation goes on
+    QVERIFY(client_->RunDirect(CmNew));
+    QVERIFY(run().SimulationActive);
+    QVERIFY(!Logged(1020));
+
+    AnswerModelDialog(3, true, true);
+    platform::testing::QueueAnswer(platform::AnswerOk);  // "Simulator I/O Will Auto Stop..."
+    QVERIFY(client_->RunDirect(CmNew));
+    QVERIFY(Logged(1020));
+    QVERIFY(!run().SimulationActive && !run().LadderLive);
+    QVERIFY(!run().InputToolOpen && !run().StatusToolOpen && !run().AnalogToolOpen &&
+            !run().EncoderToolOpen);
+    QVERIFY(!client_->IsTimerRunning(TimerSecond));
+    QCOMPARE(frame_->StatusText(MyFrame::StatusLadder), platform::Text(1001));
+    QCOMPARE(project().HorsepowerCode, 203);
+  }
+
+  void pageSwitchesCloseAndReopenTheSimulationTools() {
+    NewProject(0, true, true);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(files()->ShowParameterPage());
+    QVERIFY(!project().LadderPage);
+    QVERIFY(run().SimulationActive);
+    QVERIFY(!run().InputToolOpen && !run().StatusToolOpen && !run().AnalogToolOpen &&
+            !run().EncoderToolOpen);
+    QVERIFY(!frame_->LadderToolbarVisible());
+    files()->ShowLadderPage();
+    QVERIFY(project().LadderPage);
+    QVERIFY(run().InputToolOpen && run().StatusToolOpen && run().AnalogToolOpen &&
+            run().EncoderToolOpen);
+    QVERIFY(frame_->LadderToolbarVisible());
+  }
+
   void missingHelpFileIsReported() {
     platform::testing::QueueAnswer(platform::AnswerOk);
     QVERIFY(client_->RunDirect(CmHelp));
