@@ -431,10 +431,7 @@ class SimulatorTest : public QObject, guisupport::AppFixture {
     QVERIFY(!platform::testing::ShownLog().empty());
     QCOMPARE(platform::testing::ShownLog().front().id, 1020);
     QVERIFY(!run().SimulationActive);
-    if (run().InputToolOpen)
-      QSKIP("File > Open stopped the simulator without its own stop: FileCommands::AutoStopSimulator "
-            "does not call SimulatorController::AutoStopSimulator");
-    QVERIFY(!run().StatusToolOpen && !run().AnalogToolOpen && !run().EncoderToolOpen);
+    QVERIFY(!run().InputToolOpen && !run().StatusToolOpen && !run().AnalogToolOpen && !run().EncoderToolOpen);
     QCOMPARE(Bit(ElementKind::I, 1), uint8_t(0));
     QVERIFY(!client_->IsTimerRunning(TimerSecond));
   }
