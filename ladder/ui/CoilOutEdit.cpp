@@ -109,6 +109,7 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
     });
   if (auto* c = C<QComboBox>(134))
     QObject::connect(c, &QComboBox::activated, dialog_, [this](int index) {
+      if (Kind() == ElementKind::T) ShowTimerBase(0);
       if (Kind() == ElementKind::G) {
         analogQuantity_ = index + 1;
         if (auto* units = C<QComboBox>(141)) units->setVisible(Quantities::HasUnits(analogQuantity_));
@@ -118,6 +119,7 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
     });
   if (auto* c = C<QComboBox>(141))
     QObject::connect(c, &QComboBox::activated, dialog_, [this](int index) {
+      if (Kind() == ElementKind::T) ShowTimerBase(1);
       if (Kind() == ElementKind::G) {
         analogUnit_ = index;
         ShowAnalogLimits(true);
@@ -366,6 +368,23 @@ void CoilOutEdit::ShowTimerMode() {
   if (!second)
     if (auto* e = C<QLineEdit>(139)) e->setText(ladderui::Q(FormatTimerValue(0, C<QComboBox>(141)->currentIndex() + 1)));
   if (auto* l = C<QLabel>(129)) l->setText(platform::Text(5006 + mode - 1));
+}
+
+// A new time base keeps the typed preset, read again in the new base's form, and swaps the
+// input filter and the Sec/Min unit of that column.
+void CoilOutEdit::ShowTimerBase(int column) {
+  const int base = C<QComboBox>(column ? 141 : 134)->currentIndex() + 1;
+  const int decimals = base == 1 ? 1 : 0;
+  if (auto* e = C<QLineEdit>(column ? 139 : 103)) {
+    const int v = std::min(ParseTimerValue(ladderui::S(e->text()), base), 9999);
+    e->setValidator(FixedValidator(decimals ? 3 : 4, decimals, e));
+    e->setMaxLength(MaxLength(decimals ? 3 : 4, decimals));
+    e->setText(ladderui::Q(FormatTimerValue(v, base)));
+  }
+  if (auto* e = C<QLineEdit>(column ? 138 : 102)) e->setText(ladderui::Q(FormatTimerValue(0, base)));
+  for (int id : {column ? 163 : 162, column ? 165 : 164})
+    if (auto* l = C<QLabel>(id)) l->setText(platform::Text(base == 3 ? 5029 : 5030));
+  if (Live()) RefreshLive();
 }
 
 void CoilOutEdit::ShowAnalogMode() {

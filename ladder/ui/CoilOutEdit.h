@@ -35,6 +35,7 @@ class CoilOutEdit : public ladderui::LoadedDialog {
   void LayoutKind();
   void LoadEntry();
   void ShowTimerMode();
+  void ShowTimerBase(int column);
   void ShowAnalogMode();
   void ShowAnalogLimits(bool clampToZero);
   void ShowSources();

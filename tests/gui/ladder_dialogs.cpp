@@ -3,6 +3,7 @@
 #include "ladder_harness.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -129,6 +130,32 @@ class LadderDialogsTest : public QObject {
       Click(d, 1);
     }));
     QCOMPARE(p.Prog().TimerTable[3].d[5], uint8_t(' '));
+  }
+
+  void timerBaseChangeRereadsThePresetAndItsUnit() {
+    Page p;
+    QString afterMinutes, unit;
+    QVERIFY(RunCoil(p, {2, 4, 1, false}, [&](QDialog* d) {
+      SetText(d, 103, "12.5");
+      Choose(d, 134, 2);  // 1 Min: four digits, no point
+      afterMinutes = Ctl<QLineEdit>(d, 103)->text();
+      unit = Ctl<QLabel>(d, 164)->text();
+      SetText(d, 103, "1234");
+      Click(d, 1);
+    }));
+    QCOMPARE(afterMinutes, QStringLiteral("0012"));
+    QCOMPARE(unit, platform::Text(5029));
+    fv::TimerSettings t = fv::DecodeTimer(p.Prog().TimerTable[4]);
+    QCOMPARE(t.base[0], 3);
+    QCOMPARE(t.preset[0], 1234);
+    // Back to 0.1 s: whole units read as seconds, limited to 999.9.
+    QString back;
+    QVERIFY(RunCoil(p, {2, 4, 1, true}, [&](QDialog* d) {
+      Choose(d, 134, 0);
+      back = Ctl<QLineEdit>(d, 103)->text();
+      Click(d, 2);
+    }) == false);
+    QCOMPARE(back, QStringLiteral("999.9"));
   }
 
   void fieldChecksOfOk_data() {
