@@ -26,6 +26,9 @@ const QColor kCursorFill(0, 0, 160);
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
+// A fill from (x1,y1) up to, not including, (x2,y2): cells keep their right and bottom edges.
+QRect Cell(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1, y2 - y1); }
+
 }  // namespace
 
 ParameterPage::ParameterPage(const DocumentPageContext& context)
@@ -319,13 +322,13 @@ void ParameterPage::paintEvent(QPaintEvent*) {
   for (int n = 0; n < R; ++n) {
     const int top = kTableTop + kRowHeight * n;
     const int row = nav_.Top + n;
-    painter.fillRect(QRect(QPoint(10, top), QPoint(340, top + 26)), Qt::white);
+    painter.fillRect(Cell(10, top, 340, top + 26), Qt::white);
     const bool listed = row < N;
     const auto* v = listed ? &(*texts_)[static_cast<size_t>(row)] : nullptr;
     if (n == nav_.Cursor) {
-      painter.fillRect(QRect(QPoint(632, top + 2), QPoint(748, top + 24)), kCursorFill);
+      painter.fillRect(Cell(632, top + 2, 748, top + 24), kCursorFill);
     } else {
-      painter.fillRect(QRect(QPoint(630, top), QPoint(750, top + 26)), Qt::white);
+      painter.fillRect(Cell(630, top, 750, top + 26), Qt::white);
     }
     if (!v) continue;
     const int textY = top + 5;

@@ -245,6 +245,11 @@ class ParamPageEditTest : public QObject, guisupport::AppFixture {
     // The cursor cell is dark blue.
     const int y = ParameterPage::kTableTop + ParameterPage::kRowHeight * page_->Nav().Cursor + 20;
     QCOMPARE(image.pixelColor(740, y), QColor(0, 0, 160));
+    // The blue ends short of the column's right line and of the row's lower line.
+    const int top = ParameterPage::kTableTop + ParameterPage::kRowHeight * page_->Nav().Cursor;
+    QCOMPARE(image.pixelColor(747, top + 23), QColor(0, 0, 160));
+    QCOMPARE(image.pixelColor(748, y), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(700, top + 24), QColor(Qt::white));
     guisupport::SaveShot(image, "parampage");
   }
 };
