@@ -178,6 +178,45 @@ TEST_F(EditorTest, EditKeysDoNothingWhileLive) {
   EXPECT_FALSE(project.ProjectModified);
 }
 
+// Key rows that need no dialog: start cell, key, where the cursor ends and one cell afterwards
+// (a contact's text, or "3"/"0" for a link flag). Line 1 starts with an I1 contact.
+struct KeyCase {
+  const char* name;
+  int line, col, vk;
+  int wantLine, wantCol;
+  int probeLine, probeCol;
+  const char* probe;
+};
+class KeyRowTest : public EditorTest, public ::testing::WithParamInterface<KeyCase> {};
+TEST_P(KeyRowTest, Acts) {
+  const KeyCase& c = GetParam();
+  Contact(1, 0, "I1");
+  Go(c.line, c.col);
+  editor.KeyDown(c.vk);
+  EXPECT_EQ(editor.CursorLine(), c.wantLine);
+  EXPECT_EQ(editor.CursorColumn, c.wantCol);
+  const int L = project.Ladder.ProgramIndexOf(c.probeLine);
+  if (c.probeCol % 2 == 1)
+    EXPECT_EQ(std::to_string(project.Ladder.LineFlags(L)[CellOffsetOfColumn(c.probeCol)]), c.probe);
+  else
+    EXPECT_EQ(ContactText(At(L, c.probeCol)), c.probe);
+  EXPECT_EQ(ui.contactDialogs + ui.coilDialogs, 0);
+}
+constexpr int kKeyA = app::VkA, kKeyL = app::VkA + ('L' - 'A');
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyRowTest,
+    ::testing::Values(KeyCase{"AWireThenNextContactColumn", 0, 2, kKeyA, 0, 4, 0, 2, "--"},
+                      KeyCase{"AInTheCoilColumnDoesNothing", 0, 6, kKeyA, 0, 6, 0, 4, ""},
+                      KeyCase{"AInALinkColumnDoesNothing", 1, 1, kKeyA, 1, 1, 1, 1, "0"},
+                      KeyCase{"EnterInsertsBelowTheCursor", 0, 0, app::VkReturn, 1, 0, 2, 0, "I1"},
+                      KeyCase{"InsertAtTheCursorLine", 1, 3, app::VkInsert, 1, 3, 2, 0, "I1"},
+                      KeyCase{"SpaceTogglesALink", 1, 3, app::VkSpace, 1, 3, 1, 3, "3"},
+                      KeyCase{"SpaceNoLinkOnTheFirstLine", 0, 1, app::VkSpace, 0, 1, 0, 1, "0"},
+                      KeyCase{"LTogglesALink", 1, 5, kKeyL, 1, 5, 1, 5, "3"},
+                      KeyCase{"LNoLinkOnTheFirstLine", 0, 3, kKeyL, 0, 3, 0, 3, "0"},
+                      KeyCase{"BackspaceFromTheLinkTakesTheContact", 1, 1, app::VkBack, 1, 0, 1, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EditorTest, CoilDialogWhileMonitoringAsksForTheOnlineWrite) {
   run.MonitorMode = run.StationLinked = true;
   Coil(0, "C2");
