@@ -441,11 +441,20 @@ bool FileCommands::SaveAsImpl() {
       platform::Message(1013, 1014, platform::Icon::Error, platform::Buttons::Ok, frame_);
       continue;
     }
+    // A write that fails leaves the project under the name it is really stored under.
+    const std::string oldTitle = project.ProjectTitle, oldName = project.ProjectFileName,
+                      oldDirectory = project.ProjectDirectory;
     fv::AssignText(project.ProjectTitle, Bytes(split.title), fv::kFileNameLength);
     fv::AssignText(project.ProjectFileName, Bytes(split.name), fv::kFileNameLength);
     fv::AssignText(project.ProjectDirectory, Bytes(split.directory), fv::kDirectoryLength);
     frame_->SetStatusText(MyFrame::StatusFileName, split.name);
-    if (!WriteTo(split.directory, split.name)) return false;
+    if (!WriteTo(split.directory, split.name)) {
+      project.ProjectTitle = oldTitle;
+      project.ProjectFileName = oldName;
+      project.ProjectDirectory = oldDirectory;
+      frame_->SetStatusText(MyFrame::StatusFileName, Latin1(oldName));
+      return false;
+    }
     project.NeverSaved = false;
     platform::RunMessageDialog(26, frame_);
     return true;

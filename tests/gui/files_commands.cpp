@@ -188,6 +188,10 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY2(log.back().text.contains(QDir::toNativeSeparators(target)), qPrintable(log.back().text));
     QVERIFY(log.back().text.contains("NOT saved"));
     QVERIFY(frame_->RecentFiles().Names[0].empty());
+    // The project keeps the name it is really stored under.
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("None.qpr"));
+    QCOMPARE(QString::fromStdString(project().ProjectTitle), QStringLiteral("None"));
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("None.qpr"));
   }
 
   void tooLongNameIsRefusedAndAskedAgain() {
