@@ -382,6 +382,28 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(frame_->LadderToolbarVisible());
   }
 
+  void clearCommentsThenClearProgramRunWithoutAsking() {
+    NewProject(0, true, true);
+    fv::LadderProgram& ladder = project().Ladder;
+    ladder.Line(0)[0] = 'I';
+    ladder.Line(0)[1] = '1';
+    QVERIFY(ladder.InsertCommentLine(0));
+    QCOMPARE(ladder.CommentLineCount, 1);
+    project().ProjectModified = false;
+    platform::testing::ClearShownLog();
+
+    QVERIFY(client_->RunDirect(CmClearComments));
+    QCOMPARE(ladder.CommentLineCount, 0);
+    QCOMPARE(ladder.Line(0)[0], uint8_t('I'));
+    QVERIFY(project().ProjectModified);
+
+    project().ProjectModified = false;
+    QVERIFY(client_->RunDirect(CmClearProgram));
+    QCOMPARE(ladder.Line(0)[0], uint8_t(' '));
+    QVERIFY(project().ProjectModified);
+    QVERIFY(platform::testing::ShownLog().empty());  // no confirmation either time
+  }
+
   void missingHelpFileIsReported() {
     platform::testing::QueueAnswer(platform::AnswerOk);
     QVERIFY(client_->RunDirect(CmHelp));
