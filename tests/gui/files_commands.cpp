@@ -366,6 +366,22 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(project().HorsepowerCode, 203);
   }
 
+  void recentFileStopsTheSimulatorFirst() {
+    NewProject(0, true, true);
+    platform::testing::QueueFileName(Path("recent.plc"));
+    platform::testing::QueueAnswer(platform::ButtonOk);  // "SAVE   OK !!"
+    QVERIFY(client_->RunDirect(CmSave));
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive);
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::AnswerOk);  // "Simulator I/O Will Auto Stop..."
+    QVERIFY(client_->RunDirect(CmRecentFile1));
+    QVERIFY(Logged(1020));
+    QVERIFY(!run().SimulationActive && !run().InputToolOpen && !run().EncoderToolOpen);
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("recent.plc"));
+    QVERIFY(project().LadderPage);
+  }
+
   void pageSwitchesCloseAndReopenTheSimulationTools() {
     NewProject(0, true, true);
     QVERIFY(client_->Execute(CmLadderSimulator));
