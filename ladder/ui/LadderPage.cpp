@@ -550,7 +550,10 @@ void LadderPage::DrawBlockBox(QPainter& p) {
   const uint8_t* coil = project_.Ladder.Line(project_.Ladder.ProgramIndexOf(line)) + kCoilTypeOffset;
   const ElementKind kind = *KindOfLetter(coil[1]);
   const int number = NumberOfChar(coil[2]);
-  if (number < 1 || number > kFunctionBlockEntryCount) return;
+  if (number < 1 || number > kFunctionBlockEntryCount) {  // a damaged number names no block to poll
+    session_.InfoBlockKind = session_.InfoBlockNumber = 0;
+    return;
+  }
   session_.InfoBlockKind = BlockKindCode(kind);
   session_.InfoBlockNumber = number;
   const FunctionBlockEntry& e = (*project_.Ladder.TableOf(kind))[number];

@@ -113,6 +113,11 @@ class LadderPageTest : public QObject {
     QVERIFY(IsBlack(two.pixel(p.X() + 540, B2)));
     QVERIFY(IsBlack(two.pixel(p.X() + 540, B2 + 204)));
 
+    // A coil whose number names no table entry shows no box and publishes none.
+    p.SetCoil(last, "C0");
+    p.Grab();
+    QCOMPARE(p.page->Session().InfoBlockKind, 0);
+
     // Moving to a Q1 coil takes the box away.
     p.SetCoil(0, "Q1");
     p.Cursor(0, 6);
