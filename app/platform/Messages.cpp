@@ -72,8 +72,21 @@ int ToAnswer(int button, Buttons buttons) {
   return buttons == Buttons::YesNo ? AnswerNo : buttons == Buttons::Ok ? AnswerOk : AnswerCancel;
 }
 
-int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent) {
+QMessageBox::StandardButton ToButton(int answer) {
+  switch (answer) {
+    case AnswerOk: return QMessageBox::Ok;
+    case AnswerCancel: return QMessageBox::Cancel;
+    case AnswerYes: return QMessageBox::Yes;
+    case AnswerNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,
+            int defaultAnswer) {
   QMessageBox box(BoxIcon(icon), Text(captionId), text, BoxButtons(buttons), parent);
+  if (const auto button = ToButton(defaultAnswer); button != QMessageBox::NoButton)
+    box.setDefaultButton(button);
   return ToAnswer(box.exec(), buttons);
 }
 
@@ -84,15 +97,19 @@ void Beep() {
   QApplication::beep();
 }
 
-int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent) {
+int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent,
+            int defaultAnswer) {
   QString text = Text(textId);
-  if (auto answer = Record({QStringLiteral("message"), textId, text, captionId})) return *answer;
-  return ShowBox(text, captionId, icon, buttons, parent);
+  if (auto answer = Record({QStringLiteral("message"), textId, text, captionId, defaultAnswer}))
+    return *answer;
+  return ShowBox(text, captionId, icon, buttons, parent, defaultAnswer);
 }
 
-int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent) {
-  if (auto answer = Record({QStringLiteral("message"), 0, text, captionId})) return *answer;
-  return ShowBox(text, captionId, icon, buttons, parent);
+int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,
+                int defaultAnswer) {
+  if (auto answer = Record({QStringLiteral("message"), 0, text, captionId, defaultAnswer}))
+    return *answer;
+  return ShowBox(text, captionId, icon, buttons, parent, defaultAnswer);
 }
 
 int RunMessageDialog(int dialogId, QWidget* parent, const QString& textOverride) {

@@ -21,10 +21,13 @@ enum Answer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 enum DialogButton { ButtonOk = 1, ButtonCancel = 2 };
 
 // Modal message box; text and caption are string-table ids. Returns an Answer.
-int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent = nullptr);
+// defaultAnswer (AnswerYes, AnswerNo, ...; 0 for the box's own choice) is what Enter picks:
+// questions whose safe answer is No say so.
+int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent = nullptr,
+            int defaultAnswer = 0);
 // The same for a text formatted by the caller.
 int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, int defaultAnswer = 0);
 
 // Runs one of the library's small message dialogs (1, 5, 6, 9, 11, 12, 26, 53..61) modally:
 // static text 101 (replaced by textOverride when given) and buttons named by id. Returns the
@@ -45,6 +48,7 @@ struct Shown {
   int id = 0;    // text id of a message (0 for MessageText), dialog id of a dialog
   QString text;
   int captionId = 0;  // 0 for a dialog (its caption is in the template)
+  int defaultAnswer = 0;  // the answer Enter would pick; 0 when the box chooses
 };
 const std::vector<Shown>& ShownLog();
 void ClearShownLog();

@@ -398,7 +398,8 @@ bool LadderPage::RunCommentDialog(int display) {
 bool LadderPage::AskDeleteLine(int displayLineNumber) {
   platform::Beep();
   const QString text = platform::Text(1022).replace(QStringLiteral("%02d"), Fixed("%02d", displayLineNumber));
-  return platform::MessageText(text, 1016, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+  return platform::MessageText(text, 1016, platform::Icon::Question, platform::Buttons::YesNo, this,
+                               platform::AnswerNo) == platform::AnswerYes;
 }
 
 void LadderPage::PasteRefused() {
@@ -415,7 +416,8 @@ ReplaceAnswer LadderPage::AskReplace(const std::string& find, const std::string&
   QString text = platform::Text(6008);
   text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(find));
   text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(replacement));
-  switch (platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNoCancel, this)) {
+  switch (platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNoCancel, this,
+                                platform::AnswerCancel)) {
     case platform::AnswerYes: return ReplaceAnswer::Yes;
     case platform::AnswerNo: return ReplaceAnswer::No;
     default: return ReplaceAnswer::Cancel;
@@ -423,7 +425,8 @@ ReplaceAnswer LadderPage::AskReplace(const std::string& find, const std::string&
 }
 
 bool LadderPage::AskReplaceAll() {
-  return platform::Message(6009, 6010, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+  return platform::Message(6009, 6010, platform::Icon::Question, platform::Buttons::YesNo, this,
+                           platform::AnswerNo) == platform::AnswerYes;
 }
 
 bool LadderPage::AskReplaceRefused(const std::string& find, const std::string& replacement, bool doubleUsed) {
@@ -433,7 +436,8 @@ bool LadderPage::AskReplaceRefused(const std::string& find, const std::string& r
   text.replace(text.indexOf(QStringLiteral("%s")), 2, Q(replacement));
   if (doubleUsed) text += QStringLiteral("\n") + Q(replacement) + QStringLiteral(" ") + platform::Text(5003);
   text += QStringLiteral("\n\n") + platform::Text(6017);
-  return platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNo, this) == platform::AnswerYes;
+  return platform::MessageText(text, 6010, platform::Icon::Question, platform::Buttons::YesNo, this,
+                               platform::AnswerNo) == platform::AnswerYes;
 }
 
 void LadderPage::AskOnlineBlockWrite() {

@@ -131,6 +131,7 @@ class LadderEditingTest : public QObject {
     QCOMPARE(int(log.size()), 2);
     QCOMPARE(log.back().text, QStringLiteral("To Delete Line 07.\nYES ? or NO ?"));
     QCOMPARE(log.back().captionId, 1016);
+    QCOMPARE(log.back().defaultAnswer, int(platform::AnswerNo));  // Enter keeps the line
     QCOMPARE(p.Contact(6, 0), std::string("M2"));
     QCOMPARE(p.Prog().DisplayLineCount(), 40);
     QCOMPARE(platform::testing::BeepCount(), 2);

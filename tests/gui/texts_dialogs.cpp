@@ -204,6 +204,29 @@ class TextsDialogs : public QObject {
     QCOMPARE(text, QStringLiteral("Do You Want To Save ?"));
   }
 
+  void enterPicksTheDefaultAnswer_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultAnswer");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes/no, No is the safe answer")
+        << int(platform::Buttons::YesNo) << int(platform::AnswerNo) << int(platform::AnswerNo);
+    QTest::newRow("yes/no/cancel, Cancel is the safe answer")
+        << int(platform::Buttons::YesNoCancel) << int(platform::AnswerCancel)
+        << int(platform::AnswerCancel);
+    QTest::newRow("yes/no, Yes stated") << int(platform::Buttons::YesNo)
+                                        << int(platform::AnswerYes) << int(platform::AnswerYes);
+  }
+  void enterPicksTheDefaultAnswer() {
+    QFETCH(int, buttons);
+    QFETCH(int, defaultAnswer);
+    QFETCH(int, answer);
+    WhenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    QCOMPARE(platform::Message(1004, 1005, platform::Icon::Question, platform::Buttons(buttons),
+                               nullptr, defaultAnswer),
+             answer);
+    QCOMPARE(platform::testing::ShownLog().back().defaultAnswer, defaultAnswer);
+  }
+
   void queuedFileNamesComeOutInOrder() {
     bool had = true;
     QVERIFY(platform::testing::TakeFileName(&had).isEmpty());
