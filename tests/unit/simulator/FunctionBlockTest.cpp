@@ -7,6 +7,7 @@
 #include "project/RunState.h"
 #include "simulator/LadderSimulator.h"
 #include "tests/unit/ladder/ProgramBuilder.h"
+#include "tests/unit/simulator/SimFixture.h"
 
 namespace fv {
 namespace {
@@ -15,20 +16,7 @@ using test::Rung;
 using test::SetBcd;
 using test::SetRef;
 
-struct Blocks : ::testing::Test {
-  LadderProgram p;
-  RunState rs;
-  LadderSimulator sim;
-
-  void Start() {
-    p.RebuildJunctions();
-    ASSERT_EQ(sim.Start(rs, p), "");
-  }
-  void Scan(int times = 1) {
-    for (int i = 0; i < times; ++i) sim.OnTimerTick(rs, p);
-  }
-  uint8_t& Bit(ElementKind k, int n) { return sim.image.Bit(k, n); }
-};
+using Blocks = test::SimFixture;
 
 // ---- Timers ------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "simulator/LadderSimulator.h"
 #include "simulator/VerticalLinks.h"
 #include "tests/unit/ladder/ProgramBuilder.h"
+#include "tests/unit/simulator/SimFixture.h"
 
 namespace fv {
 namespace {
@@ -17,19 +18,7 @@ using test::Contact;
 using test::Join;
 using test::Rung;
 
-struct Sim : ::testing::Test {
-  LadderProgram p;
-  RunState rs;
-  LadderSimulator sim;
-
-  void Start() {
-    p.RebuildJunctions();
-    ASSERT_EQ(sim.Start(rs, p), "");
-  }
-  void Scan(int times = 1) {
-    for (int i = 0; i < times; ++i) sim.OnTimerTick(rs, p);
-  }
-  uint8_t& Bit(ElementKind k, int n) { return sim.image.Bit(k, n); }
+struct Sim : test::SimFixture {
   bool PowerOut(int position, int line) const { return (sim.powerOut[static_cast<size_t>(position)] >> line) & 1; }
 };
 
