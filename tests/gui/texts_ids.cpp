@@ -142,8 +142,7 @@ QStringList MissingIds(const QString& file, const QString& text,
 }
 
 QString RepoRoot() {
-  // This file sits in tests/gui/ of the source tree.
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+  return QStringLiteral(FV_SOURCE_DIR);
 }
 
 }  // namespace
