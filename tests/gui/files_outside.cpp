@@ -25,11 +25,13 @@ class FilesOutsideTest : public QObject, guisupport::AppFixture {
     QString out, err;
   };
   static Run Program(const QStringList& args) {
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("fvstudio");
+    if (!QFile::exists(program)) qWarning("fvstudio is not built beside the tests");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     p.setProcessEnvironment(env);
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath("fvstudio"), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
     r.code = p.exitCode();

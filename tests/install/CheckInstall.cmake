@@ -23,7 +23,7 @@ if(NOT library)
 endif()
 
 file(READ "${PREFIX}/share/applications/fvstudio.desktop" desktop)
-foreach(line "Exec=fvstudio %f" "Icon=fvstudio"
+foreach(line "Exec=${PREFIX}/bin/fvstudio %f" "Icon=fvstudio"
         "MimeType=application/x-fvstudio-ladder;application/x-fvstudio-parameters;application/x-fvstudio-compare;")
   string(FIND "${desktop}" "${line}" at)
   if(at EQUAL -1)
@@ -61,6 +61,33 @@ if(xmllint)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the MIME file is not well-formed XML:\n${err}")
   endif()
+endif()
+
+find_program(validate desktop-file-validate)
+if(validate)
+  execute_process(COMMAND "${validate}" "${PREFIX}/share/applications/fvstudio.desktop"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+    message(FATAL_ERROR "the desktop entry does not validate:\n${out}${err}")
+  endif()
+endif()
+
+# Where the desktop's tools are there, the install has registered the types and the program.
+find_program(mimedb update-mime-database)
+if(mimedb)
+  foreach(kind ladder parameters compare)
+    expect_file(share/mime/application/x-fvstudio-${kind}.xml)
+  endforeach()
+endif()
+find_program(appsdb update-desktop-database)
+if(appsdb)
+  file(READ "${PREFIX}/share/applications/mimeinfo.cache" cache)
+  foreach(kind ladder parameters compare)
+    string(FIND "${cache}" "application/x-fvstudio-${kind}=fvstudio.desktop;" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "application/x-fvstudio-${kind} is not associated with fvstudio")
+    endif()
+  endforeach()
 endif()
 
 # The installed link starts the installed program.
