@@ -22,6 +22,26 @@ bool ReadFourLines(const std::filesystem::path& file, size_t cap, std::array<std
   return true;
 }
 
+bool Blank(const std::string& name) {
+  return name.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// Command 889+k opens entry k, so the list must be filled from the top; a hand-edited list may
+// have blank lines in between. Each name keeps its directory.
+void SkipBlankEntries(RecentFiles& r) {
+  size_t kept = 0;
+  for (size_t k = 0; k < r.Names.size(); ++k) {
+    if (Blank(r.Names[k])) continue;
+    r.Names[kept] = r.Names[k];
+    r.Directories[kept] = r.Directories[k];
+    ++kept;
+  }
+  for (; kept < r.Names.size(); ++kept) {
+    r.Names[kept].clear();
+    r.Directories[kept].clear();
+  }
+}
+
 void WriteFourEmptyLines(const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::trunc);
   out << "\n\n\n\n";
@@ -39,6 +59,7 @@ RecentFiles LoadRecentFiles(const std::filesystem::path& startDirectory) {
     WriteFourEmptyLines(nameFile);
     r = RecentFiles{};
   }
+  SkipBlankEntries(r);
   return r;
 }
 

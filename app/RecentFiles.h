@@ -22,7 +22,9 @@ struct RecentFiles {
 
 // Start-up read: directories from lastfile.dir (all empty when it does not open), names from
 // lastfile.cpu. When lastfile.cpu cannot be opened both files are (re)created with four empty
-// lines each and the list is empty. Long lines are cut to the field sizes.
+// lines each and the list is empty. Long lines are cut to the field sizes; blank names are
+// skipped with their directories, so the entries come filled from the top. Names and
+// directories are the file system's bytes.
 RecentFiles LoadRecentFiles(const std::filesystem::path& startDirectory);
 
 // "&1. dir/name": the text of entry k (1..4) in the File menu as built at start-up.

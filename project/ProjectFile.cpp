@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "project/ParameterTable.h"
+#include "project/ProjectNaming.h"
 
 namespace fv {
 
@@ -106,6 +107,13 @@ Header ParseHeader(StreamReader& in)
         else if (b == '2') h.Version = RowListVersion::V120;
     }
     return h;
+}
+
+// The ladder header exactly, or any first character followed by "ZUTH " (V and M name their kind;
+// any other is read as the kind already open).
+bool RecognisedHeader(std::string_view text)
+{
+    return text == kLadderHeader || text.substr(1, 5) == "ZUTH ";
 }
 
 ParameterRow ReadRow(StreamReader& in)
@@ -270,7 +278,7 @@ void ReadComparison(StreamReader& in, const Header& h, ProjectData& project)
     SyncHorsepowerDefault(project);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -419,6 +427,26 @@ std::string SystemError(const char* what)
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// The file a path names after its symbolic links; a link to a file not made yet names that file.
+bool FollowLinks(std::filesystem::path path, std::filesystem::path& file)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+            file = path;
+            return true;
+        }
+        const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            errno = ec.value();
+            return false;
+        }
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 } // namespace
 
 // Entries that do not name a table slot are cleared, shown flags are 0 or 1 and nothing past the
@@ -444,6 +472,10 @@ ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& pr
     ReadOutcome out;
     const std::string_view text(h.Text, kHeaderLength);
     out.Header.assign(text);
+    if (!RecognisedHeader(text)) {
+        out.Status = ReadStatus::NotRecognised;
+        return out;
+    }
     if (text == kLadderHeader) {
         project.LadderPage = true;
         project.CompareDocument = false;
@@ -455,9 +487,6 @@ ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& pr
             project.LadderPage = false;
             project.CompareDocument = true;
         }
-    } else {
-        out.Status = ReadStatus::NotRecognised;
-        return out;
     }
     out.Status = ReadStatus::Ok;
     out.Kind = project.LadderPage        ? ProjectFileKind::Ladder
@@ -477,19 +506,25 @@ ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& pr
     return out;
 }
 
-ReadOutcome ReadProject(const std::string& path, ProjectData& project, RunState& run)
+ReadOutcome ReadProject(const std::filesystem::path& path, ProjectData& project, RunState& run)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return ReadOutcome{};
     ReadOutcome out = ReadProjectBytes(bytes, project, run);
     if (out.Status != ReadStatus::Ok) return out;
-    const std::filesystem::path p(path);
-    const std::string name = p.filename().string();
-    AssignText(project.ProjectFileName, name, kFileNameLength);
-    const bool hasExtension = name.size() > 4 && name[name.size() - 4] == '.';
-    AssignText(project.ProjectTitle, hasExtension ? name.substr(0, name.size() - 4) : name, kFileNameLength);
-    AssignText(project.ProjectDirectory, p.parent_path().string(), kDirectoryLength);
+    TakeNameOfReadFile(project, path);
     return out;
+}
+
+ReadStatus ProbeProjectFile(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return ReadStatus::OpenFailed;
+    const std::string data = LogicalBytes(bytes);
+    StreamReader in(data);
+    const Header h = ParseHeader(in);
+    return RecognisedHeader(std::string_view(h.Text, kHeaderLength)) ? ReadStatus::Ok
+                                                                      : ReadStatus::NotRecognised;
 }
 
 bool ReadCompareSourceBytes(std::span<const std::uint8_t> disk, int k, ProjectData& project)
@@ -506,7 +541,7 @@ bool ReadCompareSourceBytes(std::span<const std::uint8_t> disk, int k, ProjectDa
     return true;
 }
 
-bool ReadCompareSource(const std::string& path, int k, ProjectData& project)
+bool ReadCompareSource(const std::filesystem::path& path, int k, ProjectData& project)
 {
     std::vector<std::uint8_t> bytes;
     if (k < 1 || k > 3 || !ReadWholeFile(path, bytes)) return false;
@@ -528,8 +563,18 @@ std::string EncodeProject(ProjectData& project)
     return bytes;
 }
 
-WriteOutcome WriteProject(const std::string& path, ProjectData& project)
+WriteOutcome WriteProject(const std::filesystem::path& linkOrFile, ProjectData& project)
 {
+    std::filesystem::path target;
+    if (!FollowLinks(linkOrFile, target)) return {false, SystemError("cannot follow the link")};
+    const std::string path = target.string();
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // No write bit at all is the user's own protection, kept even where the rights would allow
+    // the rename.
+    if (exists && S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+        return {false, "the file is read-only"};
+
     const std::string bytes = EncodeProject(project);
     std::string tmp = path + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
@@ -538,9 +583,8 @@ WriteOutcome WriteProject(const std::string& path, ProjectData& project)
     WriteOutcome result{true, {}};
     // mkstemp makes the file private; give it the mode of the file it replaces, or the usual
     // mode of a new file.
-    struct stat st {};
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -33,16 +34,19 @@ struct ReadOutcome {
 };
 
 // Loads the file into the project. The caller shows the messages, lays out the window, resets the
-// print range and sends the notifications; this sets the data, file name, title and directory,
-// TablesLoaded, ProjectModified (only for the old-version notice) and clears OnlineEdit.
-ReadOutcome ReadProject(const std::string& path, ProjectData& project, RunState& run);
+// print range and sends the notifications; this sets the data, file name, title and directory
+// (TakeNameOfReadFile), TablesLoaded, ProjectModified (only for the old-version notice) and
+// clears OnlineEdit. Paths are the file system's bytes.
+ReadOutcome ReadProject(const std::filesystem::path& path, ProjectData& project, RunState& run);
+// Whether ReadProject would load the file (it opens and has a project header); changes nothing.
+ReadStatus ProbeProjectFile(const std::filesystem::path& path);
 // The same on the bytes of a file as they are on disk; the file name is left alone.
 ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& project, RunState& run);
 
 // Loads a parameter file as comparison source k (1..3): row list k, image k and the matching
 // value of every record, with the version upgrade and the 3-11 / 5-10 corrections. The header is
 // not checked. False only when the file cannot be opened (or k is out of range).
-bool ReadCompareSource(const std::string& path, int k, ProjectData& project);
+bool ReadCompareSource(const std::filesystem::path& path, int k, ProjectData& project);
 bool ReadCompareSourceBytes(std::span<const std::uint8_t> disk, int k, ProjectData& project);
 
 struct WriteOutcome {
@@ -55,8 +59,9 @@ struct WriteOutcome {
 std::string EncodeProject(ProjectData& project);
 
 // Writes beside the target and renames over it only when every byte reached the disk, so a
-// failed save never costs the previous file. Clears ProjectModified on success only.
-WriteOutcome WriteProject(const std::string& path, ProjectData& project);
+// failed save never costs the previous file. A symbolic link is followed and stays a link; a
+// target marked read-only is refused. Clears ProjectModified on success only.
+WriteOutcome WriteProject(const std::filesystem::path& path, ProjectData& project);
 
 // Rows of a list that may be shown by a view: repairs what a file may have put there.
 void RepairRowList(ParameterRowArray& list);

@@ -1,6 +1,7 @@
 // Start-up order: records, frame with client, toolbars and status bar, then set-up and show.
 #include "app/ui/MyApp.h"
 
+#include "app/CommandLine.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "simulator/ui/SimulatorController.h"
@@ -8,6 +9,7 @@
 #include "ladder/ui/LadderPage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -35,6 +37,10 @@ void MyApp::InitMainWindow() {
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 
+void MyApp::OpenStartFile(const QString& path) {
+  if (FileCommands* files = FileCommands::Of(frame_.get())) files->OpenStartFile(path);
+}
+
 MyFrame* MyApp::Start() {
   InitMainWindow();
   frame_->Create();
@@ -44,6 +50,21 @@ MyFrame* MyApp::Start() {
 }
 
 int RunFvStudio(int argc, char** argv) {
+  // Read before QApplication exists: --help and --version need no display.
+  const fv::app::CommandLine line = fv::app::ParseCommandLine(argc, argv);
+  switch (line.What) {
+    case fv::app::CommandLine::Action::Help:
+      std::fputs(fv::app::HelpText().c_str(), stdout);
+      return 0;
+    case fv::app::CommandLine::Action::Version:
+      std::fputs(fv::app::VersionText().c_str(), stdout);
+      return 0;
+    case fv::app::CommandLine::Action::Error:
+      std::fprintf(stderr, "%s\n", line.Error.c_str());
+      return 64;
+    case fv::app::CommandLine::Action::Run:
+      break;
+  }
   QApplication application(argc, argv);
   std::string error;
   if (!platform::BindTexts(&error)) {
@@ -58,5 +79,6 @@ int RunFvStudio(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("FV_SKIP_LOGO")) options.logoMs = 0;
   MyApp app(options);
   app.Start();
+  if (!line.File.empty()) app.OpenStartFile(QFile::decodeName(line.File.c_str()));
   return application.exec();
 }

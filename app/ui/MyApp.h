@@ -17,6 +17,8 @@ class MyApp {
   void InitMainWindow();
   // InitMainWindow, the set-up of client and frame (logo included), then shows the frame.
   MyFrame* Start();
+  // A project named on the command line, opened as File > Open does once the frame is up.
+  void OpenStartFile(const QString& path);
 
   MyFrame* Frame() const { return frame_.get(); }
   fv::ProjectData& Project() { return *project_; }
@@ -29,6 +31,8 @@ class MyApp {
   std::unique_ptr<MyFrame> frame_;
 };
 
-// The program: creates the application, binds the resource library before any window exists
-// (on failure: a message on stderr and exit code 2), builds the frame and runs the event loop.
+// The program: answers --help and --version (or refuses an unknown option, exit code 64) before
+// any display is needed, binds the resource library before any window exists (on failure: a
+// message on stderr and exit code 2), builds the frame, opens the file named on the command line
+// and runs the event loop.
 int RunFvStudio(int argc, char** argv);

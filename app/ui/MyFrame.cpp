@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -271,7 +272,7 @@ void MyFrame::PlaceFullScreen() {
 }
 
 void MyFrame::LoadRecentFileItems() {
-  recentFiles_ = LoadRecentFiles(std::filesystem::path(startDirectory_.toStdString()));
+  recentFiles_ = LoadRecentFiles(QFile::encodeName(startDirectory_).toStdString());
   lastRecentId_ = CmExit;
   QMenu* file = popups_[FilePopup];
   QAction* exit = CommandAction(CmExit);
@@ -282,8 +283,7 @@ void MyFrame::LoadRecentFileItems() {
     // Items are numbered from 890 in the order inserted; the list is filled from the top.
     const int id = (lastRecentId_ == CmExit) ? CmRecentFile1 : lastRecentId_ + 1;
     auto* item = new QAction(
-        QString::fromLatin1(RecentMenuText(k, recentFiles_.Directories[k - 1], name).c_str()),
-        file);
+        QFile::decodeName(RecentMenuText(k, recentFiles_.Directories[k - 1], name).c_str()), file);
     item->setData(id);
     file->insertAction(exit, item);
     menuActions_[id] = item;
@@ -298,7 +298,7 @@ void MyFrame::LoadRecentFileItems() {
 }
 
 void MyFrame::RefreshRecentFileItems() {
-  recentFiles_ = LoadRecentFiles(std::filesystem::path(startDirectory_.toStdString()));
+  recentFiles_ = LoadRecentFiles(QFile::encodeName(startDirectory_).toStdString());
   QMenu* file = popups_[FilePopup];
   QAction* exit = CommandAction(CmExit);
   if (!file || !exit) return;
@@ -331,7 +331,7 @@ void MyFrame::RefreshRecentFileItems() {
       delete item;
       continue;
     }
-    item->setText(QString::fromLatin1(
+    item->setText(QFile::decodeName(
         RecentMenuTextAfterSave(k, recentFiles_.Directories[k - 1], name).c_str()));
     lastRecentId_ = id;
   }

@@ -12,6 +12,7 @@
 #include "ladder/LadderCommands.h"
 #include "project/ModelCatalogue.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
 #include "project/ui/AboutDialog.h"
 #include "project/ui/FileChooser.h"
@@ -35,26 +36,12 @@ using namespace fv::app;
 
 namespace {
 
+// Texts inside the project are Latin-1; paths cross into the core as the file system's bytes.
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
-
-// File name = last component, directory = the part before it, title = name less four characters.
-struct SplitPath {
-  QString directory;
-  QString name;
-  QString title;
-};
-
-SplitPath Split(const QString& path) {
-  const QString native = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  const int slash = native.lastIndexOf(QLatin1Char('/'));
-  SplitPath s;
-  s.directory = slash >= 0 ? native.left(slash) : QString();
-  if (slash == 0) s.directory = QStringLiteral("/");
-  s.name = native.mid(slash + 1);
-  s.title = s.name.left(std::max<qsizetype>(0, s.name.size() - 4));
-  return s;
+std::filesystem::path FsPath(const QString& path) {
+  return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
 }
+QString FsName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
 
@@ -136,8 +123,7 @@ void FileCommands::UpdateStatusModel() {
 }
 
 QString FileCommands::ProjectPath() const {
-  const fv::ProjectData& project = frame_->Client()->Project();
-  return Latin1(project.ProjectDirectory) + QLatin1Char('/') + Latin1(project.ProjectFileName);
+  return FsName(fv::ProjectFilePath(frame_->Client()->Project()).string());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,7 +194,7 @@ void FileCommands::StartProject(bool keepDirectoryAndModified) {
   } else {
     CreateDocumentWindow();
   }
-  frame_->SetStatusText(MyFrame::StatusFileName, Latin1(project.ProjectFileName));
+  frame_->SetStatusText(MyFrame::StatusFileName, FsName(project.ProjectFileName));
   frame_->SetStatusText(MyFrame::StatusLadder, platform::Text(1001));
   UpdateStatusModel();
   client->RefreshCommands();
@@ -330,12 +316,31 @@ void FileCommands::OpenCommand() {
   run.CtrlDown = false;
 }
 
+void FileCommands::OpenStartFile(const QString& path) {
+  // Nothing is open yet: a file that cannot be loaded leaves the frame empty rather than an
+  // empty project behind its message.
+  const fv::ReadStatus status = fv::ProbeProjectFile(FsPath(path));
+  if (status != fv::ReadStatus::Ok) {
+    ShowReadFailure(status);
+    return;
+  }
+  ReadProjectFile(path);
+  frame_->Client()->Run().CtrlDown = false;
+}
+
+void FileCommands::ShowReadFailure(fv::ReadStatus status) {
+  platform::Beep();
+  const int text = status == fv::ReadStatus::OpenFailed ? 1010 : 1015;
+  platform::Message(text, 1011, platform::Icon::Information, platform::Buttons::Ok, frame_);
+}
+
 void FileCommands::OpenRecent(int entry) {
   if (entry < 1 || entry > kRecentFileCount) return;
   const RecentFiles& files = frame_->RecentFiles();
   const std::string& name = files.Names[entry - 1];
   if (name.empty()) return;
-  const QString path = Latin1(files.Directories[entry - 1]) + QLatin1Char('/') + Latin1(name);
+  const QString path =
+      FsName((std::filesystem::path(files.Directories[entry - 1]) / name).string());
   // Unsaved work is never dropped without asking: the recent files ask as Open does.
   if (!SavePrompt(1004, 1005)) return;
   Wait wait(frame_);
@@ -350,8 +355,7 @@ bool FileCommands::ReadProjectFile(const QString& path) {
   fv::RunState& run = client->Run();
   QFile probe(path);
   if (!probe.open(QIODevice::ReadOnly)) {
-    platform::Beep();
-    platform::Message(1010, 1011, platform::Icon::Information, platform::Buttons::Ok, frame_);
+    ShowReadFailure(fv::ReadStatus::OpenFailed);
     return false;
   }
   probe.close();
@@ -359,11 +363,9 @@ bool FileCommands::ReadProjectFile(const QString& path) {
   client->CloseFindReplace();
 
   const bool oldLadder = project.LadderPage;
-  const fv::ReadOutcome outcome = fv::ReadProject(Bytes(path), project, run);
+  const fv::ReadOutcome outcome = fv::ReadProject(FsPath(path), project, run);
   if (outcome.Status != fv::ReadStatus::Ok) {
-    platform::Beep();
-    const int text = outcome.Status == fv::ReadStatus::OpenFailed ? 1010 : 1015;
-    platform::Message(text, 1011, platform::Icon::Information, platform::Buttons::Ok, frame_);
+    ShowReadFailure(outcome.Status);
     return false;
   }
   if (outcome.OldVersionNotice)
@@ -376,7 +378,8 @@ bool FileCommands::ReadProjectFile(const QString& path) {
 
   UpdateStatusModel();
   frame_->SetStatusText(MyFrame::StatusEditMode, platform::Text(1048));
-  frame_->SetStatusText(MyFrame::StatusFileName, Latin1(project.ProjectFileName));
+  // The real name, also when the record could not hold it (Save then asks for a name).
+  frame_->SetStatusText(MyFrame::StatusFileName, QFileInfo(path).fileName());
   client->SendDocumentNotification(NotifyFileLoaded);
   client->SendDocumentNotification(NotifyResetView);
   if (run.PreviewMode) client->SendPreviewNotification(PreviewRecalc);
@@ -394,16 +397,11 @@ bool FileCommands::SaveCommand() {
   client->CloseFindReplace();
   bool written = false;
   if (!project.LadderPage || DoubleUseCheck()) {
-    if (project.NeverSaved && !project.TablesLoaded) {
+    if (fv::SaveNeedsName(project)) {
       written = SaveAsImpl();
     } else {
-      const QString path = ProjectPath();
-      const SplitPath split = Split(path);
-      written = WriteTo(split.directory, split.name);
-      if (written) {
-        project.NeverSaved = false;
-        platform::RunMessageDialog(26, frame_);
-      }
+      written = AfterWrite(fv::SaveProject(project), ProjectPath());
+      if (written) platform::RunMessageDialog(26, frame_);
     }
   }
   run.CtrlDown = false;
@@ -432,39 +430,20 @@ bool FileCommands::SaveAsImpl() {
   for (;;) {
     const QString path = ChooseSaveFile(frame_, platform::Text(1012), filter, suffix);
     if (path.isEmpty()) return false;
-    const SplitPath split = Split(path);
-    // The project record holds 79 characters of file name: a longer name would be saved under
-    // one name and remembered under another.
-    const QByteArray name = split.name.toLatin1();
-    if (split.title.size() >= 256 || name.size() > static_cast<qsizetype>(fv::kFileNameLength) ||
-        split.directory.toLatin1().size() > static_cast<qsizetype>(fv::kDirectoryLength)) {
+    const fv::SaveAsOutcome outcome = fv::SaveProjectAs(FsPath(path), project);
+    if (outcome.Status == fv::SaveAsStatus::NameTooLong) {
       platform::Message(1013, 1014, platform::Icon::Error, platform::Buttons::Ok, frame_);
       continue;
     }
-    // A write that fails leaves the project under the name it is really stored under.
-    const std::string oldTitle = project.ProjectTitle, oldName = project.ProjectFileName,
-                      oldDirectory = project.ProjectDirectory;
-    fv::AssignText(project.ProjectTitle, Bytes(split.title), fv::kFileNameLength);
-    fv::AssignText(project.ProjectFileName, Bytes(split.name), fv::kFileNameLength);
-    fv::AssignText(project.ProjectDirectory, Bytes(split.directory), fv::kDirectoryLength);
-    frame_->SetStatusText(MyFrame::StatusFileName, split.name);
-    if (!WriteTo(split.directory, split.name)) {
-      project.ProjectTitle = oldTitle;
-      project.ProjectFileName = oldName;
-      project.ProjectDirectory = oldDirectory;
-      frame_->SetStatusText(MyFrame::StatusFileName, Latin1(oldName));
-      return false;
-    }
-    project.NeverSaved = false;
+    const bool ok = outcome.Status == fv::SaveAsStatus::Written;
+    if (!AfterWrite({ok, outcome.Error}, QFileInfo(path).absoluteFilePath())) return false;
     platform::RunMessageDialog(26, frame_);
     return true;
   }
 }
 
-bool FileCommands::WriteTo(const QString& directory, const QString& name) {
-  fv::ProjectData& project = frame_->Client()->Project();
-  const QString path = directory + QLatin1Char('/') + name;
-  const fv::WriteOutcome outcome = fv::WriteProject(Bytes(path), project);
+bool FileCommands::AfterWrite(const fv::WriteOutcome& outcome, const QString& path) {
+  const fv::ProjectData& project = frame_->Client()->Project();
   if (!outcome.Ok) {
     // ProjectModified stays set: the work is still only in memory.
     platform::Beep();
@@ -475,10 +454,10 @@ bool FileCommands::WriteTo(const QString& directory, const QString& name) {
   }
   // Only a file that exists goes to the top of the recent list.
   RecentFiles files = frame_->RecentFiles();
-  PromoteRecentFile(files, Bytes(name), Bytes(directory));
-  SaveRecentFiles(files, std::filesystem::path(frame_->StartDirectory().toStdString()));
+  PromoteRecentFile(files, project.ProjectFileName, project.ProjectDirectory);
+  SaveRecentFiles(files, QFile::encodeName(frame_->StartDirectory()).toStdString());
   frame_->RefreshRecentFileItems();
-  frame_->SetStatusText(MyFrame::StatusFileName, name);
+  frame_->SetStatusText(MyFrame::StatusFileName, FsName(project.ProjectFileName));
   return true;
 }
 

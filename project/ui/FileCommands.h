@@ -3,6 +3,7 @@
 // client's command table once; other subsystems reach it through Of().
 #pragma once
 
+#include "project/ProjectFile.h"
 #include "project/ui/DocumentPage.h"
 
 #include <QObject>
@@ -44,6 +45,9 @@ class FileCommands : public QObject {
   void HelpCommand();
   void AboutCommand();
 
+  // A file named on the command line at start-up: opened as Open does; one that cannot be loaded
+  // gets Open's message and leaves the frame empty.
+  void OpenStartFile(const QString& path);
   // The project file loading with its messages, page switch and notifications.
   bool ReadProjectFile(const QString& path);
   // The simulator's double-use check (true when the program passes) and its auto-stop.
@@ -62,7 +66,9 @@ class FileCommands : public QObject {
   bool SwitchPage(bool ladder, bool checkDoubleUse);
   bool ShowParameterPageImpl(bool checkDoubleUse);
   bool SaveAsImpl();
-  bool WriteTo(const QString& directory, const QString& name);
+  // The failure message (path as the user named it), or the recent files and the status field.
+  bool AfterWrite(const fv::WriteOutcome& outcome, const QString& path);
+  void ShowReadFailure(fv::ReadStatus status);
   void UpdateStatusModel();
   QString ProjectPath() const;
 

@@ -15,6 +15,7 @@
 #include "support/Dialogs.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +30,15 @@ using namespace fv::app;
 using namespace guisupport;
 
 namespace {
+
+// Stands in for the desktop's browser.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public Q_SLOTS:
+  void Open(const QUrl& url) { opened << url; }
+};
 
 // Answers the model dialog: model list index, 50 Hz basis, ladder or parameter project.
 void AnswerModelDialog(int modelIndex, bool base50, bool ladder, bool ok = true,
@@ -132,7 +142,7 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(QString::fromStdString(project().ProjectTitle), QStringLiteral("round"));
 
     NewProject(12, false, true);  // not modified: no save prompt
-    QCOMPARE(project().ParameterTable[3][0].Setting == 4321, false);
+    QCOMPARE(project().ParameterTable[3][0].Setting, 6000);  // 3-00 of a 60 Hz model: 60.00 Hz
     platform::testing::QueueFileName(Path("round.qpr"));
     QVERIFY(client_->RunDirect(CmOpen));
     QVERIFY(!project().LadderPage);
@@ -194,14 +204,158 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("None.qpr"));
   }
 
-  void tooLongNameIsRefusedAndAskedAgain() {
+  // The record holds 79 bytes of name and 299 of folder, in the file system's encoding; a path
+  // that does not fit is refused before anything is written, and the chooser comes again.
+  void nameThatDoesNotFitIsRefusedAndAskedAgain_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title-300") << QString(300, 'n') + ".qpr";
+    QTest::newRow("name-80") << QString(76, 'n') + ".qpr";
+    QTest::newRow("44-characters-84-bytes") << QString(40, QChar(0xFC)) + ".qpr";
+    QTest::newRow("folder-over-299") << QString(150, 'd') + "/" + QString(150, 'e') + "/x.qpr";
+  }
+  void nameThatDoesNotFitIsRefusedAndAskedAgain() {
+    QFETCH(QString, name);
     NewProject(0, true, false);
-    platform::testing::QueueFileName(Path(QString(300, 'n') + ".qpr"));
+    platform::testing::QueueFileName(Path(name));
     platform::testing::QueueAnswer(platform::AnswerOk);  // "The File Name is Too Long!(Max=255)"
     platform::testing::QueueFileName(QString());
     QVERIFY(client_->RunDirect(CmSaveAs));
     QVERIFY(Logged(1013));
     QVERIFY(project().NeverSaved);
+    QCOMPARE(QDir(start_->path()).entryList({"*.qpr"}, QDir::Files).size(), 0);
+    QVERIFY(frame_->RecentFiles().Names[0].empty());
+  }
+
+  void nonAsciiPathSavesOpensAndReopensFromTheRecentList() {
+    const QString folder = Path(QStringLiteral("j\u00fcrgen"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Pr\u00fcfstand.qpr");
+    NewProject(0, true, false);
+    project().ParameterTable[3][0].Setting = 4321;
+    project().ProjectModified = true;
+    platform::testing::QueueFileName(file);
+    platform::testing::QueueAnswer(platform::ButtonOk);  // "SAVE   OK !!"
+    QVERIFY(client_->RunDirect(CmSaveAs));
+    QVERIFY(Logged(26, "dialog"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Pr\u00fcfstand.qpr")});
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("Pr\u00fcfstand.qpr"));
+    QCOMPARE(QString::fromStdString(project().ProjectTitle), QStringLiteral("Pr\u00fcfstand"));
+    QCOMPARE(MenuText(CmRecentFile1), "&1 " + file);
+    QFile names(Path("lastfile.cpu"));
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    QCOMPARE(names.readAll(), QByteArray("Pr\xc3\xbc" "fstand.qpr\n\n\n\n"));
+
+    NewProject(12, false, true);
+    QVERIFY(client_->RunDirect(CmRecentFile1));
+    QVERIFY(!project().LadderPage);
+    QCOMPARE(project().ParameterTable[3][0].Setting, 4321);
+
+    NewProject(12, false, true);
+    platform::testing::QueueFileName(file);
+    QVERIFY(client_->RunDirect(CmOpen));
+    QCOMPARE(project().ParameterTable[3][0].Setting, 4321);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("Pr\u00fcfstand.qpr"));
+    // Save writes it in place, under the same name.
+    project().ParameterTable[3][0].Setting = 4000;
+    project().ProjectModified = true;
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::ButtonOk);
+    QVERIFY(client_->RunDirect(CmSave));
+    QVERIFY(Logged(26, "dialog"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Pr\u00fcfstand.qpr")});
+    fv::ProjectData back;
+    fv::RunState backRun;
+    QCOMPARE(fv::ReadProject(QFile::encodeName(file).toStdString(), back, backRun).Status,
+             fv::ReadStatus::Ok);
+    QCOMPARE(back.ParameterTable[3][0].Setting, 4000);
+  }
+
+  // A name longer than the record opens whole; Save then asks for a name instead of writing to a
+  // cut one.
+  void openedNameLongerThanTheRecordIsNeverSavedUnderACutName() {
+    const QString name = QString(86, 'L') + ".qpr";
+    {
+      fv::ProjectData p;
+      p.ParameterTable[3][0].Setting = 1234;
+      QVERIFY(fv::WriteProject(QFile::encodeName(Path(name)).toStdString(), p).Ok);
+    }
+    NewProject(0, true, false);
+    platform::testing::QueueFileName(Path(name));
+    QVERIFY(client_->RunDirect(CmOpen));
+    QCOMPARE(project().ParameterTable[3][0].Setting, 1234);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), name);
+    project().ProjectModified = true;
+    platform::testing::ClearShownLog();
+    platform::testing::QueueFileName(QString());  // the Save As chooser: Cancel
+    platform::testing::QueueAnswer(platform::ButtonOk);  // a confirmation, were it written
+    QVERIFY(client_->RunDirect(CmSave));
+    QVERIFY(!Logged(26, "dialog"));
+    QVERIFY(project().ProjectModified);
+    QCOMPARE(QDir(start_->path()).entryList({"*.qpr"}, QDir::Files), QStringList{name});
+  }
+
+  void saveOverAReadOnlyFileIsRefused() {
+    NewProject(0, true, false);
+    QFile locked(Path("locked.qpr"));
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.write("old contents");
+    locked.close();
+    QVERIFY(locked.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    project().ProjectModified = true;
+    platform::testing::QueueFileName(Path("locked.qpr"));
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the failure message
+    QVERIFY(client_->RunDirect(CmSaveAs));
+    QVERIFY(!Logged(26, "dialog"));
+    QVERIFY(platform::testing::ShownLog().back().text.contains("NOT saved"));
+    QVERIFY(project().ProjectModified);
+    QVERIFY(project().NeverSaved);
+    QVERIFY(locked.open(QIODevice::ReadOnly));
+    QCOMPARE(locked.readAll(), QByteArray("old contents"));
+  }
+
+  // Hand-edited lists may have blank lines: every item opens its file.
+  void blankRecentEntriesAreSkipped() {
+    const QString dir = start_->path();
+    {
+      fv::ProjectData p;
+      p.ParameterTable[3][0].Setting = 2500;
+      QVERIFY(fv::WriteProject(Path("three.qpr").toStdString(), p).Ok);
+      QFile names(Path("lastfile.cpu")), dirs(Path("lastfile.dir"));
+      QVERIFY(names.open(QIODevice::WriteOnly) && dirs.open(QIODevice::WriteOnly));
+      names.write("one.qpr\n\nthree.qpr\n   \n");
+      dirs.write(QString("%1\n%1\n%1\n%1\n").arg(dir).toLatin1());
+    }
+    app_.reset();
+    RestartApp();
+    QCOMPARE(MenuText(CmRecentFile1), "&1. " + dir + "/one.qpr");
+    QCOMPARE(MenuText(CmRecentFile2), "&2. " + dir + "/three.qpr");
+    QVERIFY(!frame_->CommandAction(CmRecentFile3));
+    QVERIFY(client_->RunDirect(CmRecentFile2));
+    QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("three.qpr"));
+    QCOMPARE(project().ParameterTable[3][0].Setting, 2500);
+  }
+
+  // The close question through the real Save: "Yes" and then no file written keeps the program.
+  void closeIsRefusedWhenTheSaveItAskedForDoesNotWrite_data() {
+    QTest::addColumn<QString>("name");  // answer to the Save As chooser; empty cancels
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("cancelled") << QString() << false;
+    QTest::newRow("failing") << "missing-folder/x.qpr" << false;
+    QTest::newRow("written") << "closing.qpr" << true;
+  }
+  void closeIsRefusedWhenTheSaveItAskedForDoesNotWrite() {
+    QFETCH(QString, name);
+    QFETCH(bool, closes);
+    NewProject(0, true, false);
+    project().ProjectModified = true;
+    platform::testing::QueueAnswer(platform::AnswerYes);  // "Do You Want To Save File ?"
+    platform::testing::QueueFileName(name.isEmpty() ? QString() : Path(name));
+    platform::testing::QueueAnswer(platform::ButtonOk);  // the failure message or the confirmation
+    QCOMPARE(client_->CanClose(), closes);
+    QVERIFY(Logged(1002));
+    QCOMPARE(project().ProjectModified, !closes);
+    QCOMPARE(client_->IsTimerRunning(TimerTick), !closes);
+    if (closes) QVERIFY(QFile::exists(Path(name)));
   }
 
   void recentEntryThreeSavedBecomesEntryOne() {
@@ -426,14 +580,21 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(Logged(1054));
   }
 
-  void aboutBoxShowsTheWebAddress() {
+  // The web button shows and opens the address of the resource library's string 8001.
+  void aboutBoxOpensTheWebAddress() {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
     QString tip;
     OnModal([&tip](QWidget* d) {
-      tip = platform::Control<QPushButton>(d, 102)->toolTip();
+      auto* web = platform::Control<QPushButton>(d, 102);
+      tip = web->toolTip();
+      web->click();
       PressButton(d, 1);
     });
     QVERIFY(client_->RunDirect(CmAbout));
-    QCOMPARE(tip, platform::Text(8001).trimmed());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(tip, QStringLiteral("https://www.example.com/"));
+    QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/"))}));
   }
 };
 

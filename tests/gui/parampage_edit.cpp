@@ -92,23 +92,24 @@ class ParamPageEditTest : public QObject, guisupport::AppFixture {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");   // -1: refused, setting unchanged
     QTest::addColumn<QString>("message");
-    QTest::newRow("frequency-2-decimals") << 3 << 0 << false << "50.5" << 5050 << "";
+    QTest::addColumn<QString>("shown");  // the Setting column afterwards (8 characters)
+    QTest::newRow("frequency-2-decimals") << 3 << 0 << false << "50.5" << 5050 << "" << "50.50   ";
     QTest::newRow("frequency-over-range")
         << 3 << 0 << false << "650.01" << -1
-        << "Over Range !!\n\nCode:3-00\n\nRange Value:0.01~650.00";
-    QTest::newRow("frequency-picture-stops-third-decimal") << 3 << 0 << false << "1.234" << 123 << "";
-    QTest::newRow("one-decimal-whole") << 3 << 2 << false << "5" << 50 << "";
-    QTest::newRow("ratio-3-decimals") << 5 << 10 << false << "1.5" << 1500 << "";
+        << "Over Range !!\n\nCode:3-00\n\nRange Value:0.01~650.00" << "";
+    QTest::newRow("frequency-picture-stops-third-decimal") << 3 << 0 << false << "1.234" << 123 << "" << "1.23    ";
+    QTest::newRow("one-decimal-whole") << 3 << 2 << false << "5" << 50 << "" << "5.0     ";
+    QTest::newRow("ratio-3-decimals") << 5 << 10 << false << "1.5" << 1500 << "" << "1.500   ";
     QTest::newRow("ratio-under-range")
-        << 5 << 10 << false << "0" << -1 << "Over Range !!\n\nCode:5-10\n\nRange Value:0.001~9.999";
-    QTest::newRow("four-digit-code") << 4 << 4 << false << "1234" << 1234 << "";
-    QTest::newRow("four-digit-picture-stops-fifth") << 4 << 4 << false << "12345" << 1234 << "";
-    QTest::newRow("15-06-1111") << 15 << 6 << true << "1111" << 1111 << "";
-    QTest::newRow("15-06-0") << 15 << 6 << true << "0" << 0 << "";
+        << 5 << 10 << false << "0" << -1 << "Over Range !!\n\nCode:5-10\n\nRange Value:0.001~9.999" << "";
+    QTest::newRow("four-digit-code") << 4 << 4 << false << "1234" << 1234 << "" << "1234    ";
+    QTest::newRow("four-digit-picture-stops-fifth") << 4 << 4 << false << "12345" << 1234 << "" << "1234    ";
+    QTest::newRow("15-06-1111") << 15 << 6 << true << "1111" << 1111 << "" << "1111    ";
+    QTest::newRow("15-06-0") << 15 << 6 << true << "0" << 0 << "" << "0       ";
     QTest::newRow("15-06-1113")
-        << 15 << 6 << true << "1113" << -1 << "Over Range !!\n\nCode:15-06\n\nRange Value:0,1110/1111/1112";
+        << 15 << 6 << true << "1113" << -1 << "Over Range !!\n\nCode:15-06\n\nRange Value:0,1110/1111/1112" << "";
     QTest::newRow("15-06-5")
-        << 15 << 6 << true << "5" << -1 << "Over Range !!\n\nCode:15-06\n\nRange Value:0,1110/1111/1112";
+        << 15 << 6 << true << "5" << -1 << "Over Range !!\n\nCode:15-06\n\nRange Value:0,1110/1111/1112" << "";
   }
   void entryByKind() {
     QFETCH(int, group);
@@ -117,6 +118,7 @@ class ParamPageEditTest : public QObject, guisupport::AppFixture {
     QFETCH(QString, typed);
     QFETCH(int, stored);
     QFETCH(QString, message);
+    QFETCH(QString, shown);
     run().OnlineEdit = online;  // offline storage: no station linked
     fv::ParameterRecord& record = project().ParameterTable[group][index];
     record.Setting = (group == 15) ? 1110 : record.Setting;
@@ -140,9 +142,28 @@ class ParamPageEditTest : public QObject, guisupport::AppFixture {
       QCOMPARE(record.Setting, stored);
       QVERIFY(project().ProjectModified);
       const auto& row = page_->Texts()[static_cast<size_t>(fv::RowOfSlot(group, index))];
-      QCOMPARE(QString::fromStdString(row.Setting),
-               QString::fromStdString(fv::FormatSettingText(group, index, stored, false)));
+      QCOMPARE(QString::fromStdString(row.Setting), shown);
     }
+  }
+
+  // Keys as the keyboard gives them: into the active window, to whatever has the focus there.
+  void keyboardKeysReachThePageThroughTheFocus() {
+    QWindow* window = page_->window()->windowHandle();
+    QVERIFY(window);
+    page_->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Up);
+    QCOMPARE(page_->Nav().Selected(), 1);
+    QString shown;
+    guisupport::OnModal([&shown](QWidget* d) {
+      shown = platform::Control<QLineEdit>(d, 101)->text();
+      platform::Control<QPushButton>(d, 2)->click();
+    });
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, QStringLiteral("220.0"));  // 0-01 of a 200 V model, one decimal
   }
 
   void entryBoxShowsTheSettingInItsKind() {

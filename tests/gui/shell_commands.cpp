@@ -9,6 +9,7 @@
 #include "app/ui/MyEditClient.h"
 #include "support/AppFixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QtTest>
@@ -309,19 +310,32 @@ class ShellCommandsTest : public QObject, guisupport::AppFixture {
                                NotifyMinuteTick}));
   }
 
+  // Intervals of the system timers the client holds, as the event dispatcher has them.
+  QList<int> SystemTimerIntervals() const {
+    QList<int> intervals;
+    for (QObject* o : client_->findChildren<QObject*>())
+      for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(o))
+        intervals << t.interval;
+    std::sort(intervals.begin(), intervals.end());
+    return intervals;
+  }
+
   void timersStartOnceAndStopOnClose() {
-    QVERIFY(!client_->IsTimerRunning(TimerTick));
+    const QList<int> before = SystemTimerIntervals();
+    QVERIFY(!before.contains(400));
     client_->StartTimerTick();
     client_->StartTimerTick();
-    QVERIFY(client_->IsTimerRunning(TimerTick));
+    QCOMPARE(SystemTimerIntervals().count(400), 1);
     QTRY_VERIFY_WITH_TIMEOUT(Contains(doc_.Codes(ChannelDocument), NotifyTimerTick), 2000);
     client_->StartSimulatorTimers();
-    QVERIFY(client_->IsTimerRunning(TimerSecond) && client_->IsTimerRunning(TimerMinute));
+    client_->StartSimulatorTimers();
+    QCOMPARE(SystemTimerIntervals().count(1000), 1);
+    QCOMPARE(SystemTimerIntervals().count(60000), 1);
     client_->StopSimulatorTimers();
-    QVERIFY(!client_->IsTimerRunning(TimerSecond) && !client_->IsTimerRunning(TimerMinute));
+    QCOMPARE(SystemTimerIntervals().count(1000) + SystemTimerIntervals().count(60000), 0);
     client_->StartSimulatorTimers();
     QVERIFY(client_->CanClose());  // nothing modified
-    for (int id : {TimerTick, TimerSecond, TimerMinute}) QVERIFY(!client_->IsTimerRunning(id));
+    QCOMPARE(SystemTimerIntervals(), before);
   }
 
   void closeAsksToSaveAModifiedProject_data() {

@@ -58,10 +58,14 @@ TEST_F(RecentFilesTest, MissingDirectoriesFileGivesEmptyDirectories) {
   EXPECT_EQ(RecentMenuText(1, r.Directories[0], r.Names[0]), "&1. /a.plc");
 }
 
-TEST_F(RecentFilesTest, EmptyLineKeepsLaterEntriesInPlaceAndCrIsDropped) {
-  Write(kRecentNamesFile, "\r\nsecond.plc\r\n");
+// Command 889+k opens entry k, so a hand-edited list with blank lines is read filled from the
+// top: a blank name (empty, blanks only, or a lone CR) is skipped together with its directory.
+TEST_F(RecentFilesTest, BlankNamesAreSkippedAndCrIsDropped) {
+  Write(kRecentNamesFile, "\r\nsecond.plc\r\n  \nfourth.qpr\n");
+  Write(kRecentDirectoriesFile, "/d1\n/d2\n/d3\n/d4\n");
   const RecentFiles r = LoadRecentFiles(dir_);
-  EXPECT_EQ(r.Names, (std::array<std::string, 4>{"", "second.plc", "", ""}));
+  EXPECT_EQ(r.Names, (std::array<std::string, 4>{"second.plc", "fourth.qpr", "", ""}));
+  EXPECT_EQ(r.Directories, (std::array<std::string, 4>{"/d2", "/d4", "", ""}));
 }
 
 TEST_F(RecentFilesTest, LongLinesAreCutWithoutShiftingLaterEntries) {

@@ -489,6 +489,48 @@ TEST_F(ProjectFileTest, FailedSaveKeepsThePreviousFileAndReports)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
+// A file marked read-only is the user's "do not overwrite": refused, even for a user whose
+// rights would let the rename through, and nothing is left beside it.
+TEST_F(ProjectFileTest, ReadOnlyTargetIsRefusedAndKept)
+{
+    auto p = NewProject(false);
+    p->ProjectModified = true;
+    const fs::path target = dir / "locked.qpr";
+    { std::ofstream(target) << "old contents"; }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const WriteOutcome w = WriteProject(target.string(), *p);
+    EXPECT_FALSE(w.Ok);
+    EXPECT_FALSE(w.Error.empty());
+    EXPECT_TRUE(p->ProjectModified);
+    EXPECT_EQ(Slurp(target), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Saving through a symbolic link writes the file it names (also a chain of links, and a link whose
+// file does not exist yet); the links stay links and no temporary file is left anywhere.
+TEST_F(ProjectFileTest, SymbolicLinksAreFollowedAndKept)
+{
+    auto p = NewProject(false);
+    fs::create_directory(dir / "real");
+    const fs::path real = dir / "real" / "plant.qpr";
+    { std::ofstream(real) << "old contents"; }
+    fs::create_symlink("real/plant.qpr", dir / "plant.qpr");
+    fs::create_symlink(dir / "plant.qpr", dir / "chain.qpr");
+    fs::create_symlink("real/later.qpr", dir / "later.qpr");
+
+    for (const char* link : {"plant.qpr", "chain.qpr", "later.qpr"}) {
+        SCOPED_TRACE(link);
+        const WriteOutcome w = WriteProject((dir / link).string(), *p);
+        ASSERT_TRUE(w.Ok) << w.Error;
+        EXPECT_TRUE(fs::is_symlink(dir / link));
+    }
+    EXPECT_EQ(fs::read_symlink(dir / "plant.qpr"), fs::path("real/plant.qpr"));
+    EXPECT_EQ(FirstDifference(Slurp(real), EncodeProject(*p)), -1);
+    EXPECT_EQ(FirstDifference(Slurp(dir / "real" / "later.qpr"), EncodeProject(*p)), -1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 2);
+}
+
 TEST_F(ProjectFileTest, ControlBytesInTextsDoNotBreakTheLayout)
 {
     auto p = NewProject(false);
