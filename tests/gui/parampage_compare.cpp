@@ -259,6 +259,27 @@ class ParamPageCompareTest : public QObject, guisupport::AppFixture {
         if (x != 570) QCOMPARE(shot.pixelColor(x, y), QColor(Qt::white));
   }
 
+  void comparisonFileOfAnUnknownKindShowsEveryPresentSource() {
+    const QString a = WriteQpr("a.qpr", 201, false);
+    const QString b = WriteQpr("b.qpr", 201, false, [](fv::ProjectData& p) { p.ParameterTable[2][3].Setting = 4; });
+    CompareTwo(a, b);
+    project().CompareKind = 9;  // as a damaged or foreign file would bring it
+    project().CompareSourcePresent = {true, true, false};
+    QVERIFY(OpenAsFile("odd.cmp"));
+    QCOMPARE(project().CompareKind, 9);
+    const QImage shot = Page()->grab().toImage();
+    // The columns of kind 3: the default in red at 396, the two present sources beside it.
+    QCOMPARE(shot.pixelColor(480, 50), QColor(Qt::black));  // the line at x 480
+    QCOMPARE(shot.pixelColor(660, 50), QColor(Qt::black));
+    bool red = false;
+    for (int y = 38; y < 58 && !red; ++y)
+      for (int x = 396; x < 478 && !red; ++x) {
+        const QColor c = shot.pixelColor(x, y);  // text is smoothed: reddish, not pure red
+        red = c.red() > 150 && c.green() < 100 && c.blue() < 100;
+      }
+    QVERIFY(red);
+  }
+
   void modifiedProjectIsOfferedForSavingFirst() {
     project().LadderPage = false;
     CreateProject();
