@@ -29,28 +29,6 @@ bool Differs(const ProjectData& project, const ParameterRecord& r, int kind)
     }
 }
 
-// Reads the whole file; a file that cannot be read counts as one that cannot be opened.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // A parameter file is a few kilobytes; anything far larger is no source.
-    constexpr std::size_t kMaxSourceBytes = 4u << 20;
-    std::uint8_t buf[16384];
-    std::size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.insert(bytes.end(), buf, buf + n);
-        if (bytes.size() > kMaxSourceBytes) {
-            ok = false;
-            break;
-        }
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
-
 } // namespace
 
 int MarkDifferingRows(ProjectData& project, int kind)
