@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CompareCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
 #include "cli/ProgramTexts.h"
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "  show FILE [--50hz]                    a parameter or comparison file as CSV, a ladder\n"
     "                                        file as a line listing\n"
     "  simulate FILE.plc [SCRIPT] [--trace]  run a ladder program in the simulator from a script\n"
+    "  compare A.qpr B.qpr [C.qpr] [--default MODEL] [-o OUT.cmp]\n"
+    "                                        the rows in which parameter files differ, as CSV\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -91,6 +94,7 @@ int UsageError(const std::string& message) {
 struct Arguments {
   std::vector<std::string> positional;
   std::vector<std::string> options;
+  std::vector<std::string> all;  // in order, for commands with option values
   bool help = false;
 };
 
@@ -98,6 +102,7 @@ Arguments Split(int argc, char** argv, int first) {
   Arguments a;
   for (int i = first; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    a.all.emplace_back(arg);
     if (arg == "--help" || arg == "-h") a.help = true;
     else if (arg.size() > 1 && arg[0] == '-') a.options.emplace_back(arg);
     else a.positional.emplace_back(arg);
@@ -174,6 +179,7 @@ constexpr Command kCommands[] = {
     {"info", Info, kInfoHelp},
     {"show", Show, kShowHelp},
     {"simulate", Simulate, kSimulateHelp},
+    {"compare", [](const Arguments& a) { return RunCompareCommand(a.all, std::cout, std::cerr); }, kCompareHelp},
 };
 
 int Main(int argc, char** argv) {

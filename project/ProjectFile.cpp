@@ -541,6 +541,12 @@ bool ReadCompareSourceBytes(std::span<const std::uint8_t> disk, int k, ProjectDa
     return true;
 }
 
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    return ReadWholeFile(path, bytes);
+}
+
 bool ReadCompareSource(const std::filesystem::path& path, int k, ProjectData& project)
 {
     std::vector<std::uint8_t> bytes;

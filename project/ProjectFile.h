@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "project/ProjectData.h"
 #include "project/RunState.h"
@@ -42,6 +43,10 @@ ReadOutcome ReadProject(const std::filesystem::path& path, ProjectData& project,
 ReadStatus ProbeProjectFile(const std::filesystem::path& path);
 // The same on the bytes of a file as they are on disk; the file name is left alone.
 ReadOutcome ReadProjectBytes(std::span<const std::uint8_t> disk, ProjectData& project, RunState& run);
+
+// The whole file as it lies on disk, for loading later; false when it cannot be opened or read
+// (or is far larger than any project file).
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
 // Loads a parameter file as comparison source k (1..3): row list k, image k and the matching
 // value of every record, with the version upgrade and the 3-11 / 5-10 corrections. The header is

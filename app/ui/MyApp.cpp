@@ -7,6 +7,7 @@
 #include "simulator/ui/SimulatorController.h"
 #include "project/ui/FileCommands.h"
 #include "ladder/ui/LadderPage.h"
+#include "parameters/ui/CompareCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,6 +35,7 @@ void MyApp::InitMainWindow() {
   new SimulatorController(frame_->Client());  // a child of the client, which owns it
   frame_->CreateLadderToolbar();
   (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
+  new CompareCommands(frame_.get());                                       // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

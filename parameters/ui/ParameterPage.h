@@ -2,6 +2,7 @@
 // mouse and scroll-bar navigation, and value entry through INVPDialog.
 #pragma once
 
+#include "parameters/Comparison.h"
 #include "parameters/ParameterView.h"
 #include "project/ui/DocumentPage.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
 class QScrollBar;
 
 class ParameterPage : public QWidget, public DocumentPage {
@@ -39,6 +41,8 @@ class ParameterPage : public QWidget, public DocumentPage {
 
   const fv::parameters::Navigation& Nav() const { return nav_; }
   const fv::parameters::ViewTexts& Texts() const { return *texts_; }
+  // The listed rows of a comparison (rebuilt with the view texts while CompareDocument).
+  const fv::parameters::CompareTexts& ComparisonTexts() const { return *compareTexts_; }
   QScrollBar* ScrollBar() const { return scroll_; }
   bool Hover() const { return hover_; }
   // 1: the edit pointer, 36: the refusing pointer, 0: the standard one.
@@ -64,6 +68,7 @@ class ParameterPage : public QWidget, public DocumentPage {
   int Count() const;
   bool IsListed(int pageRow) const;
   void RebuildTexts();
+  void PaintComparison(QPainter& painter);
   void ResetScroll(bool fullRange);
   void SyncScrollBar();
   void OnScrollAction(int action);
@@ -75,6 +80,7 @@ class ParameterPage : public QWidget, public DocumentPage {
   MyEditClient* client_;
   fv::parameters::Navigation nav_;
   std::unique_ptr<fv::parameters::ViewTexts> texts_;
+  std::unique_ptr<fv::parameters::CompareTexts> compareTexts_;
   QScrollBar* scroll_ = nullptr;
   bool hover_ = false;
   int hoverRow_ = 0;

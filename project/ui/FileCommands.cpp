@@ -115,6 +115,8 @@ bool FileCommands::SavePrompt(int textId, int captionId) {
   return SaveCommand();
 }
 
+bool FileCommands::AskToSaveChanges() { return SavePrompt(1004, 1005); }
+
 void FileCommands::UpdateStatusModel() {
   const fv::ProjectData& project = frame_->Client()->Project();
   frame_->SetStatusText(MyFrame::StatusModel,

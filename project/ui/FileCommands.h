@@ -56,6 +56,10 @@ class FileCommands : public QObject {
 
   MyEditChild* Document() const { return document_; }
 
+  // The Open command's save question for a project about to be replaced (comparisons use it);
+  // false when the chosen save did not write, so the caller stops.
+  bool AskToSaveChanges();
+
  private:
   struct Wait;
   bool SavePrompt(int textId, int captionId);

@@ -1,0 +1,234 @@
+// Marking, texts, columns and loading of parameter comparisons.
+#include "parameters/Comparison.h"
+
+#include <cstdio>
+
+#include "project/ModelCatalogue.h"
+#include "project/ParameterTable.h"
+#include "project/ProjectFile.h"
+
+namespace fv::parameters {
+
+namespace {
+
+bool Differs(const ProjectData& project, const ParameterRecord& r, int kind)
+{
+    switch (kind) {
+    case kCompareInverterDefault:
+        return r.Setting != r.DefaultValue;
+    case kCompareFileFile:
+        return r.Setting != r.SecondValue;
+    case kCompareFilesDefault: {
+        const auto& present = project.CompareSourcePresent;
+        return (present[0] && r.Setting != r.DefaultValue) ||
+               (present[1] && r.SecondValue != r.DefaultValue) ||
+               (present[2] && r.ThirdValue != r.DefaultValue);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int MarkDifferingRows(ProjectData& project, int kind)
+{
+    ParameterRowArray& list = project.ParameterRowList[0];
+    FillFullRowList(list, false);
+    int count = 0;
+    int e = 0;
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int i = 0; i < kGroupRowCounts[g]; ++i, ++e) {
+            if (!Differs(project, project.ParameterTable[g][i], kind)) continue;
+            list[e].Shown = 1;
+            ++count;
+        }
+    }
+    project.ParameterRowCount = count;
+    return count;
+}
+
+void BuildCompareTexts(const ProjectData& project, CompareTexts& out)
+{
+    std::size_t slot = 0;
+    const ParameterRowArray& list = project.ParameterRowList[0];
+    for (int e = 0; e < kUsedRowCount && slot < out.size(); ++e) {
+        const ParameterRow& entry = list[e];
+        if (!entry.Shown) continue;
+        const int g = entry.Group();
+        const int i = entry.Index();
+        if (!IsValidSlot(g, i)) continue;
+        const ParameterRecord& r = project.ParameterTable[g][i];
+        CompareRow& row = out[slot++];
+        row.Group = g;
+        row.Index = i;
+        AssignText(row.Description, r.Description, kDescriptionLength);
+        AssignText(row.Code, r.Code, kCodeTextLength);
+        AssignText(row.Default, r.DefaultText, kDefaultTextLength);
+        row.Values[0] = FormatCompareText(g, i, r.Setting);
+        row.Values[1] = FormatCompareText(g, i, r.SecondValue);
+        row.Values[2] = FormatCompareText(g, i, r.ThirdValue);
+    }
+    for (; slot < out.size(); ++slot) out[slot] = CompareRow{};
+}
+
+CompareLayout LayoutOfComparison(const ProjectData& project)
+{
+    constexpr int kTextDescription = 8002, kTextCode = 8003, kTextDefault = 8005;
+    CompareLayout l;
+    l.HeaderCells = {{10, 341}, {341, 391}};
+    l.Headers = {{16, kTextDescription, 0, 0}, {347, kTextCode, 0, 0}};
+    switch (project.CompareKind) {
+    case kCompareInverterDefault:
+        l.Lines = {10, 340, 390, 570, 750};
+        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 571}, {571, 751}});
+        l.Headers.push_back({396, kTextDefault, 0, 0});
+        l.Headers.push_back({576, 0, 1, 21});
+        l.Columns = {{396, 0}, {576, 1}};
+        break;
+    case kCompareFileFile:
+        l.Lines = {10, 340, 390, 570, 750};
+        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 571}, {571, 751}});
+        l.Headers.push_back({396, 0, 1, 21});
+        l.Headers.push_back({576, 0, 2, 21});
+        l.Columns = {{396, 1}, {576, 2}};
+        break;
+    default:  // kind 3, and whatever a file brought
+        l.Lines = {10, 340, 390, 480, 570, 660, 750};
+        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 481}, {481, 571}, {571, 661}, {661, 751}});
+        l.Headers.push_back({396, kTextDefault, 0, 0});
+        for (int k = 1; k <= kCompareSources; ++k) l.Headers.push_back({396 + 90 * k, 0, k, 10});
+        l.Columns = {{396, 0}};
+        for (int k = 1; k <= kCompareSources; ++k)
+            if (project.CompareSourcePresent[k - 1]) l.Columns.push_back({396 + 90 * k, k});
+        break;
+    }
+    return l;
+}
+
+std::string HeaderText(const ProjectData& project, const CompareHeader& header)
+{
+    if (header.Source < 1 || header.Source > kCompareSources) return {};
+    return CapText(project.CompareSourceNames[header.Source - 1], header.Cut);
+}
+
+std::string SourcePath(const ComparisonRequest& request, int k)
+{
+    const std::string& dir = request.Directories[k - 1];
+    const std::string& name = request.Names[k - 1];
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+bool ReadComparisonSources(const ComparisonRequest& request, ComparisonSources& out)
+{
+    out = {};
+    for (int k = 1; k <= kCompareSources; ++k) {
+        if (request.Names[k - 1].empty()) continue;
+        if (!ReadFileBytes(SourcePath(request, k), out.Bytes[k - 1])) {
+            out.FailedSource = k;
+            return false;
+        }
+        out.Present[k - 1] = true;
+    }
+    return true;
+}
+
+void ApplyComparisonSources(ProjectData& project, RunState& run, const ComparisonRequest& request,
+                            const ComparisonSources& sources)
+{
+    project.LadderPage = false;
+    project.CompareDocument = true;
+    project.CompareKind = request.Kind;
+    for (int k = 0; k < kCompareSources; ++k) {
+        AssignText(project.CompareSourceNames[k], request.Names[k], kFileNameLength);
+        AssignText(project.CompareSourceDirectories[k], request.Directories[k], kDirectoryLength);
+        project.CompareSourcePresent[k] = sources.Present[k];
+    }
+    for (int k = 1; k <= kCompareSources; ++k)
+        if (sources.Present[k - 1]) ReadCompareSourceBytes(sources.Bytes[k - 1], k, project);
+    if (request.Kind == kCompareFilesDefault) {
+        project.Base50Hz = request.Base50Hz;
+        project.HorsepowerCode = request.ModelCode;
+        ApplyDefaults(project, true);
+        // Keeping the settings makes 15-00's default follow source 1 (or whatever the project
+        // held when source 1 is not chosen); the files are compared with the chosen model.
+        if (const ParameterRowInfo* info = FindParameter(1500)) {
+            ParameterRecord& r = project.ParameterTable[15][0];
+            const DefaultOfRow d = ComputeDefault(*info, project.HorsepowerCode, project.Base50Hz);
+            AssignText(r.DefaultText, d.Text, kDefaultTextLength);
+            r.DefaultValue = d.Value;
+        }
+    }
+    MarkDifferingRows(project, request.Kind);
+    FinishComparison(project);
+    run.OnlineEdit = false;
+}
+
+bool LoadComparison(ProjectData& project, RunState& run, const ComparisonRequest& request,
+                    std::string* failedPath)
+{
+    ComparisonSources sources;
+    if (!ReadComparisonSources(request, sources)) {
+        if (failedPath) *failedPath = SourcePath(request, sources.FailedSource);
+        return false;
+    }
+    ApplyComparisonSources(project, run, request, sources);
+    return true;
+}
+
+PageKindMemo BeginStationRead(ProjectData& project)
+{
+    const PageKindMemo memo{project.LadderPage, project.CompareDocument};
+    project.LadderPage = false;
+    project.CompareDocument = false;
+    return memo;
+}
+
+void RestorePageKind(ProjectData& project, const PageKindMemo& memo)
+{
+    project.LadderPage = memo.LadderPage;
+    project.CompareDocument = memo.CompareDocument;
+}
+
+std::string StationSourceName(int station, std::string_view stationWord)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "_%03d", station);
+    return CapText(std::string(stationWord) + text, kFileNameLength);
+}
+
+void SetStationSource(ProjectData& project, int station, std::string_view stationWord)
+{
+    project.CompareKind = kCompareInverterDefault;
+    project.CompareSourceNames[0] = StationSourceName(station, stationWord);
+}
+
+void ApplyStationValues(ProjectData& project, const StationValues& values)
+{
+    for (int g = 0; g < kGroupCount; ++g)
+        for (int s = 0; s < kSlotsPerGroup; ++s) project.ParameterTable[g][s].Setting = values[g][s];
+    project.LadderPage = false;
+    project.CompareDocument = true;
+    MarkDifferingRows(project, kCompareInverterDefault);
+    FinishComparison(project);
+}
+
+void FinishComparison(ProjectData& project)
+{
+    project.TablesLoaded = false;
+    AssignText(project.ProjectTitle, "None", kFileNameLength);
+    AssignText(project.ProjectFileName, "None.cmp", kFileNameLength);
+    project.ProjectModified = true;
+    project.NeverSaved = true;
+}
+
+std::string ComparisonStatusModel(const ProjectData& project, std::string_view format)
+{
+    // Only the defaults of kind 3 belong to a model the user chose.
+    constexpr int kNoModel = 0;
+    return ModelStatusText(project.CompareKind == kCompareFilesDefault ? project.HorsepowerCode : kNoModel,
+                           format);
+}
+
+} // namespace fv::parameters
