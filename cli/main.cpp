@@ -7,6 +7,7 @@
 
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
+#include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SimulateScript.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "  show FILE [--50hz]                    a parameter or comparison file as CSV, a ladder\n"
     "                                        file as a line listing\n"
     "  simulate FILE.plc [SCRIPT] [--trace]  run a ladder program in the simulator from a script\n"
+    "  print FILE -o OUT.pdf [OPTIONS]       the printed pages of a project file as PDF\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -183,6 +185,7 @@ int Main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
   for (const Command& c : kCommands) {
     if (first != c.name) continue;
     const Arguments a = Split(argc, argv, 2);

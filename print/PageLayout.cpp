@@ -500,7 +500,6 @@ class PageBuilder {
                 bool lastRow, bool body) {
     const double top = RowTop(u, r);
     const double under = u + 24 * (r + 0.9) - 17;
-    if (!body) Line(X(0), top - 18, X(0, kPageWidth), top - 18, PenRole::Frame);
     Line(X(0), under, X(0, kPageWidth), under, lastRow || !body ? PenRole::Frame : PenRole::Thin);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const double x = X(0, columns[c].rule);
