@@ -174,6 +174,7 @@ class PageBuilder {
     if (!pages.Ladder) ParameterPage();
     else if (p_ + 1 == pages.BlockPage) BlockPage();
     else LadderPage();
+    if (style_.outline) GrowOutline();
     return std::move(page_);
   }
 
@@ -211,6 +212,20 @@ class PageBuilder {
   void Ellipse(double x1, double y1, double x2, double y2, PenRole pen) {
     Line(x1, y1, x2, y2, pen);
     page_.ops.back().kind = DrawOp::Kind::Ellipse;
+  }
+
+  // The screen outline is shorter than a block or parameter page at the screen scale: it grows
+  // to hold the page rather than letting the table run out of it.
+  void GrowOutline() {
+    double bottom = 0;
+    for (std::size_t i = 1; i < page_.ops.size(); ++i) {
+      const DrawOp& op = page_.ops[i];
+      const double y = op.kind == DrawOp::Kind::Text
+                           ? op.y1 + page_.fonts[static_cast<std::size_t>(op.font)].height
+                           : std::max(op.y1, op.y2);
+      bottom = std::max(bottom, y);
+    }
+    page_.ops[0].y2 = std::max(page_.ops[0].y2, bottom + 10 / set_.S);
   }
 
   // ---- page frame ----------------------------------------------------------------------

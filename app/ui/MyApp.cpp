@@ -6,6 +6,7 @@
 #include "simulator/ui/SimulatorController.h"
 #include "project/ui/FileCommands.h"
 #include "ladder/ui/LadderPage.h"
+#include "print/ui/PrintCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +33,7 @@ void MyApp::InitMainWindow() {
   new SimulatorController(frame_->Client());  // a child of the client, which owns it
   frame_->CreateLadderToolbar();
   (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
+  new PrintCommands(frame_.get());  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

@@ -405,7 +405,28 @@ TEST(PrintParameters, PreviewDrawsDescriptionsInTheModeFont) {
   ASSERT_FALSE(shown.ops.empty());
   EXPECT_EQ(shown.ops[0].kind, DrawOp::Kind::Rect);
   EXPECT_NEAR(shown.ops[0].x1 * shown.unitPixels, 120, 1e-9);
-  EXPECT_NEAR(shown.ops[0].y2 * shown.unitPixels, 465, 1e-9);
+  EXPECT_NEAR(shown.ops[0].y1 * shown.unitPixels, 10, 1e-9);
+}
+
+TEST(PrintPreviewPage, OutlineHoldsEveryPage) {
+  Fixture f;
+  UseLines(f.project.Ladder, 40);
+  PrintOptions o;
+  o.FunctionBlocks = true;
+  for (bool title : {false, true}) {
+    o.Title = title;
+    const PrintJob job = f.Job(o, {1, 40});
+    for (int p = 0; p < job.pages.Pages; ++p) {
+      const Page page = BuildPage(job, PreviewStyle(false), p);
+      const DrawOp& outline = page.ops[0];
+      ASSERT_EQ(outline.kind, DrawOp::Kind::Rect);
+      for (const DrawOp& op : page.ops) EXPECT_LE(std::max(op.y1, op.y2), outline.y2) << "page " << p + 1;
+      // A ladder page fits the screen's page outline as it stands, 465 pixels down.
+      if (p + 1 < job.pages.BlockPage) {
+        EXPECT_NEAR(outline.y2 * page.unitPixels, 465, 1e-9);
+      }
+    }
+  }
 }
 
 TEST(PrintTitle, TitleBlockCarriesTheTitlesAndThePageNumber) {
