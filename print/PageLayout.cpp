@@ -60,10 +60,11 @@ LayoutStyle PrinterStyle(const ResolutionSet& set) {
 }
 
 LayoutStyle PreviewStyle(bool highResolutionScreen) {
-  // The screen keeps the printed proportions of the character rise, comment nudge and symbol
-  // drop (13.2, 0.4 and 29.6 units) at its own scale.
+  // The screen keeps the printed proportions of the character rise and the comment nudge (13.2
+  // and 0.4 units) at its own scale; its shorter line pitch leaves the symbols 11 pixels below
+  // the base line, between the contact and the next line's characters.
   const double lift = highResolutionScreen ? 5 : 0;
-  const ResolutionSet screen{0, 0.45, 0.8, 0.4, 16, 16.5, -5 - lift, -85 - lift, 15, 6, 0.18, 0, 0, 13.3};
+  const ResolutionSet screen{0, 0.45, 0.8, 0.4, 16, 16.5, -5 - lift, -85 - lift, 15, 6, 0.18, 0, 0, 11};
   LayoutStyle s = PrinterStyle(screen);
   s.titleRows = {208, 184, 160, 136, 64};
   s.remarkLabel = 106;
