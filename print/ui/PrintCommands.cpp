@@ -164,6 +164,7 @@ void PrintCommands::PrintPages() {
 }
 
 void PrintCommands::PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job) {
+  if (job.pages.Pages == 0) return;  // an empty range without the block page prints nothing
   WaitMessage wait(frame_);
   const fv::print::ui::DeviceScale scale = fv::print::ui::ScaleForDevice(device.logicalDpiX(), device.logicalDpiY());
   const fv::print::LayoutStyle style = fv::print::PrinterStyle(*scale.set);
@@ -235,7 +236,10 @@ void PrintCommands::PrintPreviewCommand(bool fromMenu) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(platform::Text(1034));
   window->setWindowIcon(frame_->windowIcon());
-  if (QMdiSubWindow* document = client->DocumentWindow()) window->setGeometry(document->geometry());
+  if (QMdiSubWindow* document = client->DocumentWindow()) {
+    window->setGeometry(document->geometry());
+    window->setFixedSize(document->size());  // no sizing border
+  }
   previewWindow_ = window;
   window->show();
   client->setActiveSubWindow(window);

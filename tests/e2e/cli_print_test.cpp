@@ -74,6 +74,7 @@ TEST_F(CliPrint, FortyLinesWithTitleSymbolsAndBlocks) {
   const CliResult r = RunCli({"print", file, "-o", pdf, "--title", "--symbols", "--blocks"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, pdf + ": 5 pages\n");
+  EXPECT_EQ(r.err, "");  // no platform chatter on a headless run
   ASSERT_EQ(PdfPages(pdf), 5);  // 12 + 12 + 12 + 4 lines, then the block page
   const std::string first = PdfText(pdf, 1);
   for (const char* t : {"Conveyor Line", "Company name", "Programer", "remark one", "1/5", "Line", "Program",

@@ -197,6 +197,28 @@ class PrintPreviewTest : public QObject, guisupport::AppFixture {
     QVERIFY(!QFile::exists(pdf));
   }
 
+  void emptyRangePrintsOnlyTheBlockPage() {
+    QVERIFY(OpenLadder(7));
+    const QString pdf = Path(QStringLiteral("empty.pdf"));
+    for (bool blocks : {false, true}) {
+      WhenModal([blocks](QDialog* d) {
+        platform::Control<QLineEdit>(d, 108)->clear();
+        platform::Control<QLineEdit>(d, 109)->clear();
+        if (blocks) platform::Control<QCheckBox>(d, 104)->click();
+        PressButton(d, 1);
+      });
+      platform::testing::QueueFileName(pdf);
+      QVERIFY(client_->Execute(CmPrint));
+      QCOMPARE(print_->Range(), (fv::print::PrintRange{1, 0}));
+      if (!blocks) {
+        QVERIFY(!QFile::exists(pdf));
+      } else {
+        QCOMPARE(PdfPages(pdf), 1);
+        QVERIFY(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains("FUN.BLOCK"));
+      }
+    }
+  }
+
   void exportPdfWritesThePreviewsPages() {
     QVERIFY(OpenLadder(40));
     print_->Options().FunctionBlocks = true;
