@@ -264,6 +264,20 @@ class PrintPreviewTest : public QObject, guisupport::AppFixture {
     QVERIFY(client_->Execute(CmLadderSimulator));  // stop
   }
 
+  void smallScreenPutsTheLadderToolbarAwayWhilePreviewing() {
+    QVERIFY(OpenLadder(3));
+    QVERIFY(frame_->LadderToolbarVisible());
+    run().ScreenHeight = 1080;
+    QVERIFY(client_->Execute(CmPrintPreview));
+    QVERIFY(frame_->LadderToolbarVisible());
+    QVERIFY(client_->SendPreviewNotification(PreviewClose));
+    run().ScreenHeight = 600;
+    QVERIFY(client_->Execute(CmPrintPreview));
+    QVERIFY(!frame_->LadderToolbarVisible());
+    QVERIFY(client_->SendPreviewNotification(PreviewClose));
+    QVERIFY(frame_->LadderToolbarVisible());
+  }
+
   void activatingTheDocumentClosesThePreview() {
     QVERIFY(OpenLadder(3));
     QVERIFY(client_->Execute(CmPrintPreview));
