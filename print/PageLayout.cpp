@@ -148,11 +148,11 @@ class PageBuilder {
     const double s = set_.S;
     page_.unitPixels = s;
     const double fu = set_.fontUnit / s;
-    page_.fonts = {FontSpec{"Courier New", "Liberation Mono", fu * 10, 400},
-                   FontSpec{"Courier New", "Liberation Mono", fu * 12, 700},
-                   FontSpec{"Courier New", "Liberation Mono", fu * 12, 400},
-                   FontSpec{"Times New Roman", "Liberation Serif", fu * 12, 400},
-                   FontSpec{"Times New Roman", "Liberation Serif", fu * 10, 400}};
+    page_.fonts = {FontDef{"Courier New", "Liberation Mono", fu * 10, 400},
+                   FontDef{"Courier New", "Liberation Mono", fu * 12, 700},
+                   FontDef{"Courier New", "Liberation Mono", fu * 12, 400},
+                   FontDef{"Times New Roman", "Liberation Serif", fu * 12, 400},
+                   FontDef{"Times New Roman", "Liberation Serif", fu * 10, 400}};
     if (style.descriptionInModeFont) page_.fonts[4] = page_.fonts[3];
     const double pu = set_.penUnit / s;
     page_.penWidths = {3 * pu, 3 * pu, 2 * pu, 3 * pu, 4 * pu, 5 * pu};

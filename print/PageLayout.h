@@ -49,7 +49,7 @@ extern const std::array<ResolutionSet, 5> kPrinterSets;
 // either axis, anything else takes 600. `exact` tells whether one of the five matched.
 const ResolutionSet& SelectResolutionSet(int dpiX, int dpiY, bool* exact = nullptr);
 
-struct FontSpec {
+struct FontDef {
   const char* face;
   const char* twin;  // metric-compatible stand-in
   double height;     // cell height, layout units
@@ -85,7 +85,7 @@ struct DrawOp {
 
 struct Page {
   double unitPixels = 1;  // S of the set: pixels of its device per unit
-  std::array<FontSpec, kFontRoleCount> fonts{};
+  std::array<FontDef, kFontRoleCount> fonts{};
   std::array<double, kPenRoleCount> penWidths{};  // units
   std::vector<DrawOp> ops;
 };

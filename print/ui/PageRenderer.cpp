@@ -20,12 +20,12 @@ QColor ColourOf(Rgb c) { return QColor(c.r, c.g, c.b); }
 PageFonts MakePageFonts(const Page& page, double pixelsPerUnitY) {
   PageFonts out;
   for (int i = 0; i < kFontRoleCount; ++i) {
-    const FontSpec& spec = page.fonts[static_cast<std::size_t>(i)];
-    QFont reference = platform::PageFont(spec.face, spec.twin, kReferencePixels);
-    reference.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    const FontDef& def = page.fonts[static_cast<std::size_t>(i)];
+    QFont reference = platform::PageFont(def.face, def.twin, kReferencePixels);
+    reference.setWeight(def.weight >= 700 ? QFont::Bold : QFont::Normal);
     const QFontMetricsF m(reference);
     const double cell = m.ascent() + m.descent();
-    const double wanted = spec.height * pixelsPerUnitY;
+    const double wanted = def.height * pixelsPerUnitY;
     const int pixels = std::max(1, static_cast<int>(std::lround(wanted * kReferencePixels / cell)));
     QFont font = reference;
     font.setPixelSize(pixels);

@@ -232,7 +232,7 @@ void PrintCommands::PrintPreviewCommand(bool fromMenu) {
   platform::SetPreviewWindow(run, preview);
   QMdiSubWindow* window = client->addSubWindow(
       preview, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(platform::Text(1034));
   window->setWindowIcon(frame_->windowIcon());

@@ -38,11 +38,11 @@ class PrintRenderTest : public QObject {
   void fontsTakeTheFaceOrItsTwinAtTheCellHeight() {
     fv::print::Page page;
     page.unitPixels = 5;
-    page.fonts = {fv::print::FontSpec{"Courier New", "Liberation Mono", 18.8, 400},
-                  fv::print::FontSpec{"Courier New", "Liberation Mono", 22.56, 700},
-                  fv::print::FontSpec{"Courier New", "Liberation Mono", 22.56, 400},
-                  fv::print::FontSpec{"Times New Roman", "Liberation Serif", 22.56, 400},
-                  fv::print::FontSpec{"Times New Roman", "Liberation Serif", 18.8, 400}};
+    page.fonts = {fv::print::FontDef{"Courier New", "Liberation Mono", 18.8, 400},
+                  fv::print::FontDef{"Courier New", "Liberation Mono", 22.56, 700},
+                  fv::print::FontDef{"Courier New", "Liberation Mono", 22.56, 400},
+                  fv::print::FontDef{"Times New Roman", "Liberation Serif", 22.56, 400},
+                  fv::print::FontDef{"Times New Roman", "Liberation Serif", 18.8, 400}};
     const auto fonts = fv::print::ui::MakePageFonts(page, 5);
     for (int i = 0; i < fv::print::kFontRoleCount; ++i) {
       const QFont& f = fonts.font[static_cast<size_t>(i)];
@@ -62,7 +62,7 @@ class PrintRenderTest : public QObject {
     fv::print::Page page;
     page.unitPixels = 2.5;
     page.penWidths = {0.8, 0.8, 0.53, 0.8, 1.07, 1.33};
-    page.fonts.fill(fv::print::FontSpec{"Courier New", "Liberation Mono", 18.8, 400});
+    page.fonts.fill(fv::print::FontDef{"Courier New", "Liberation Mono", 18.8, 400});
     fv::print::DrawOp line;
     line.kind = fv::print::DrawOp::Kind::Line;
     line.x1 = 10, line.y1 = 40, line.x2 = 200, line.y2 = 40;  // units
