@@ -124,7 +124,7 @@ void PrintCommands::PrintCommand() {
       }
     }
   }
-  run.UiBusy = false;
+  run.UiBusy = run.PreviewMode;  // an open preview keeps the client busy
   if (result == FilePrintDialog::ResultOk) {
     PrintPages();
     if (run.PreviewMode) client->SendPreviewNotification(PreviewRecalc);
