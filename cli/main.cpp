@@ -8,6 +8,7 @@
 #include "cli/CompareCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
+#include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SimulateScript.h"
@@ -27,6 +28,7 @@ constexpr const char* kUsage =
     "  simulate FILE.plc [SCRIPT] [--trace]  run a ladder program in the simulator from a script\n"
     "  compare A.qpr B.qpr [C.qpr] [--default MODEL] [-o OUT.cmp]\n"
     "                                        the rows in which parameter files differ, as CSV\n"
+    "  print FILE -o OUT.pdf [OPTIONS]       the printed pages of a project file as PDF\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -189,6 +191,7 @@ int Main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
+  if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
   for (const Command& c : kCommands) {
     if (first != c.name) continue;
     const Arguments a = Split(argc, argv, 2);

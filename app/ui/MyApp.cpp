@@ -8,6 +8,7 @@
 #include "project/ui/FileCommands.h"
 #include "ladder/ui/LadderPage.h"
 #include "parameters/ui/CompareCommands.h"
+#include "print/ui/PrintCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,6 +37,7 @@ void MyApp::InitMainWindow() {
   frame_->CreateLadderToolbar();
   (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
   new CompareCommands(frame_.get());                                       // owned by the frame
+  new PrintCommands(frame_.get());  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

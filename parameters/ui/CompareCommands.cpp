@@ -1,6 +1,8 @@
 // The three comparison commands over the comparison core.
 #include "parameters/ui/CompareCommands.h"
 
+#include <QFile>
+
 #include "app/CommandIds.h"
 #include "app/Notifications.h"
 #include "app/platform/Messages.h"
