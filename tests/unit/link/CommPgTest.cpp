@@ -165,6 +165,8 @@ struct StrayCase {
   std::string reply;
 };
 
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+
 class StrayFrameTest : public CommPgTest, public ::testing::WithParamInterface<StrayCase> {};
 
 TEST_P(StrayFrameTest, IsDroppedAndTheAnswerTaken)

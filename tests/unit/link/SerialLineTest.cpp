@@ -82,7 +82,10 @@ TEST(SerialLine, TcpWriteThatIsNeverTakenGivesUp)
   server.Accept();
   const int small = 4096;
   setsockopt(server.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  ExpectWriteGivesUp(*line, 64 << 20, [&] { shutdown(server.peer, SHUT_RDWR); });
+  ExpectWriteGivesUp(*line, 64 << 20, [&] {
+    close(server.peer);  // resets the connection: the stuck write fails
+    server.peer = -1;
+  });
 }
 
 TEST(SerialLine, TcpPurgeDropsWhatTheSocketHolds)
