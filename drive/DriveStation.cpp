@@ -32,19 +32,41 @@ bool Readable(uint16_t r)
 }
 
 int32_t AsSigned(uint16_t v, int32_t min) { return min < 0 ? static_cast<int16_t>(v) : v; }
+
+// Drive horsepower code, software version and the other identity rows, and the communication
+// settings: the tool never writes them, and a write would change what the drive is or how it
+// is reached, so the drive refuses it.
+bool WriteRefused(int code) { return (code >= 1500 && code <= 1504) || code / 100 == 13; }
+
+constexpr int kFactoryResetCode = 1506;
+constexpr uint16_t kReset50Hz = 1110;
+constexpr uint16_t kReset60Hz = 1111;
+constexpr uint16_t kResetProgram = 1112;
 }  // namespace
 
 DriveStation::DriveStation(const StationConfig& config) : config_(config), plc_(std::make_unique<PlcRunner>())
 {
   if (config_.model == 0) config_.model = ModelCodeOfIndex(0);
+  LoadDefaults(config_.base50Hz);
+  regs_[reg::Password] = static_cast<uint16_t>(config.password);
+  UpdateStatus();
+}
+
+void DriveStation::LoadDefaults(bool base50Hz)
+{
+  config_.base50Hz = base50Hz;
   for (const ParameterRowInfo& row : ParameterRows()) {
-    const int32_t v = ComputeDefault(row, config_.model, config_.base50Hz).Value;
+    const int32_t v = ComputeDefault(row, config_.model, base50Hz).Value;
     regs_[fv::link::ParameterRegister(row.Code())] = static_cast<uint16_t>(v);
   }
   regs_[reg::HorsepowerCode] = static_cast<uint16_t>(config_.model);
-  regs_[reg::Version] = static_cast<uint16_t>(config.version);
-  regs_[reg::Password] = static_cast<uint16_t>(config.password);
-  UpdateStatus();
+  regs_[reg::Version] = static_cast<uint16_t>(config_.version);
+}
+
+void DriveStation::EraseProgram()
+{
+  std::fill(regs_.begin() + reg::Ladder, regs_.begin() + reg::LadderEnd + 1, 0);
+  plc_->ProgramChanged();
 }
 
 DriveStation::~DriveStation() = default;
@@ -76,7 +98,11 @@ uint8_t DriveStation::CheckWrite(uint16_t r, uint16_t value) const
     const auto code = fv::link::ParameterCodeOfRegister(r);
     if (!code) return Code(ExceptionCode::Address);
     const ParameterRowInfo* row = FindParameter(*code);
-    if (!row || !row->RangeText) return Code(ExceptionCode::WriteMode);
+    if (!row) return Code(ExceptionCode::Address);
+    if (WriteRefused(*code)) return Code(ExceptionCode::WriteMode);
+    if (*code == kFactoryResetCode)
+      return value == 0 || (value >= kReset50Hz && value <= kResetProgram) ? 0 : Code(ExceptionCode::DataOverRange);
+    // Min = Max means the row has no range to test, not that it cannot be written.
     const int32_t v = AsSigned(value, row->Min);
     if (row->Min != row->Max && (v < row->Min || v > row->Max)) return Code(ExceptionCode::DataOverRange);
     return 0;
@@ -106,10 +132,18 @@ uint8_t DriveStation::Write(uint16_t first, const std::vector<uint16_t>& values)
 void DriveStation::Apply(uint16_t r, uint16_t value)
 {
   if (r == reg::LadderClear) {
-    if (value == 1) std::fill(regs_.begin() + reg::Ladder, regs_.begin() + reg::LadderEnd + 1, 0);
+    if (value == 1) EraseProgram();
     regs_[r] = 0;
     return;
   }
+  if (r == fv::link::ParameterRegister(kFactoryResetCode)) {
+    // A command, not a setting: carried out, then the register reads 0 again.
+    if (value == kReset50Hz || value == kReset60Hz) LoadDefaults(value == kReset50Hz);
+    if (value == kResetProgram) EraseProgram();
+    regs_[r] = 0;
+    return;
+  }
+  if (r >= reg::Ladder && r <= reg::LadderEnd) plc_->ProgramChanged();
   if (r == reg::CommandWord && (value & 0x8)) {
     fault_ = 0;  // fault reset is a request, not a state
     value &= static_cast<uint16_t>(~0x8u);

@@ -44,6 +44,9 @@ public:
 
 private:
   uint8_t CheckWrite(uint16_t reg, uint16_t value) const;
+  // Every parameter to the model's defaults on this basis; the identity registers stay.
+  void LoadDefaults(bool base50Hz);
+  void EraseProgram();
   void Apply(uint16_t reg, uint16_t value);
   void UpdateStatus();
   void RunPlcScan();

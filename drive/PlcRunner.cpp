@@ -41,12 +41,11 @@ void PlcRunner::Scan(bool enabled, uint16_t* regs)
   }
   Engine& e = *engine_;
   const int upper = regs[reg::FrequencyUpper];
-  const std::vector<uint16_t> ladder(regs + reg::Ladder, regs + reg::LadderEnd + 1);
-  if (!running_ || ladder != loadedLadder_) {
+  if (!running_ || programChanged_) {
     e.program = fv::link::DecodeProgram(std::span<const uint16_t>(regs, reg::IoImage), upper);
     if (!running_) e.sim.ResetRuntimeState();
     e.sim.LoadSimulationPresets(e.program);
-    loadedLadder_ = ladder;
+    programChanged_ = false;
     running_ = true;
   }
   ElementImage& image = e.sim.image;

@@ -15,6 +15,9 @@ public:
   // One 400 ms scan over the station's register array (indexed by register address, at least
   // 1024 entries); `enabled` when the run state is 1 and 1-00 is 3.
   void Scan(bool enabled, uint16_t* regs);
+  // The program registers were written over the line (or erased): the next scan decodes them.
+  // The scan itself writes current values between them, which must not count as a new program.
+  void ProgramChanged() { programChanged_ = true; }
   // Relays R1, R2 (bits 0, 1) driven by Q1, Q2 while the ladder runs.
   uint16_t RelayOutputs() const { return relays_; }
 
@@ -22,7 +25,7 @@ private:
   struct Engine;
   std::unique_ptr<Engine> engine_;
   bool running_ = false;
-  std::vector<uint16_t> loadedLadder_;  // the ladder registers the presets were loaded from
+  bool programChanged_ = true;
   uint16_t inputForce_ = 0;
   uint16_t published765_ = 0;
   uint16_t published768_ = 0;

@@ -9,7 +9,6 @@
 namespace fv::link {
 
 namespace {
-using Clock = std::chrono::steady_clock;
 // Bytes beyond this are dropped while nobody reads them, as a driver queue would.
 constexpr size_t kQueueLimit = 4096;
 }  // namespace
@@ -36,25 +35,42 @@ int OpenFailureStringId(OpenResult r)
   }
 }
 
+OpenFailure DescribeOpenFailure(OpenResult r, int port)
+{
+  OpenFailure f;
+  f.result = r;
+  f.port = port;
+  f.stringId = OpenFailureStringId(r);
+  if (r == OpenResult::ThreadFailed) f.text = kThreadOpenFailText;
+  return f;
+}
+
 CommPg::CommPg() = default;
 
 CommPg::~CommPg() { ClosePort(); }
+
+OpenResult CommPg::Opened(OpenResult r, int port)
+{
+  lastOpenFailure_ = r == OpenResult::Ok ? OpenFailure{} : DescribeOpenFailure(r, port);
+  return r;
+}
 
 OpenResult CommPg::OpenPort(const LineSettings& settings, const PortTable& ports)
 {
   if (line_) return OpenResult::AlreadyOpen;
   auto line = OpenSerialLine(ports.DevicePath(settings.port));
-  if (!line) return OpenResult::OpenFailed;
+  if (!line) return Opened(OpenResult::OpenFailed, settings.port);
   return OpenLine(std::move(line), settings);
 }
 
 OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings& settings)
 {
   if (line_) return OpenResult::AlreadyOpen;
-  if (!line) return OpenResult::OpenFailed;
-  if (!line->Configure(settings)) return OpenResult::SettingsRejected;
+  if (!line) return Opened(OpenResult::OpenFailed, settings.port);
+  if (!line->Configure(settings)) return Opened(OpenResult::SettingsRejected, settings.port);
   line_ = std::move(line);
   settings_ = settings;
+  owed_.reset();
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
@@ -68,9 +84,9 @@ OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings
   } catch (const std::system_error&) {
     running_ = false;
     line_.reset();
-    return OpenResult::ThreadFailed;
+    return Opened(OpenResult::ThreadFailed, settings.port);
   }
-  return OpenResult::Ok;
+  return Opened(OpenResult::Ok, settings.port);
 }
 
 void CommPg::ClosePort()
@@ -81,6 +97,7 @@ void CommPg::ClosePort()
   line_->Interrupt();
   if (receiver_.joinable()) receiver_.join();
   line_.reset();
+  owed_.reset();
   std::lock_guard lock(mutex_);
   queue_.clear();
 }
@@ -89,23 +106,41 @@ void CommPg::ReceiveThread()
 {
   std::array<uint8_t, 512> chunk;
   while (running_) {
-    const size_t n = line_->Read(chunk.data(), chunk.size());
-    if (n == 0) continue;
-    bool lineFeed = std::find(chunk.begin(), chunk.begin() + static_cast<long>(n), '\n') != chunk.begin() + static_cast<long>(n);
+    if (!line_->WaitReadable()) continue;
+    // Taking the bytes and queueing them is one step under the lock: a purge comes before or
+    // after it, never between.
     std::lock_guard lock(mutex_);
+    const size_t n = line_->ReadAvailable(chunk.data(), chunk.size());
+    if (n == 0) continue;
     const size_t room = kQueueLimit - std::min(kQueueLimit, queue_.size());
     queue_.insert(queue_.end(), chunk.begin(), chunk.begin() + static_cast<long>(std::min(n, room)));
-    if (!lineFeed || !armed_ || receiveClosed_ || queue_.empty()) continue;
-    // One read of what is queued, cut to the receive buffer; later bytes wait for the purge.
-    const size_t take = std::min(queue_.size(), kReceiveBufferSize);
-    std::copy_n(queue_.begin(), take, receiveBuffer_.begin());
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(take));
-    receiveLength_ = take;
-    awaitingReply_ = false;
-    replied_.notify_all();
+    TakeFrames();
   }
   std::lock_guard lock(mutex_);
   queue_.clear();
+}
+
+void CommPg::TakeFrames()
+{
+  // Each line feed ends a frame. The first that answers the request is the reply, cut to the
+  // receive buffer; frames before it are strays and dropped; bytes after it wait for the purge.
+  while (armed_ && !receiveClosed_ && awaitingReply_) {
+    const auto lf = std::find(queue_.begin(), queue_.end(), '\n');
+    if (lf == queue_.end()) return;
+    const size_t length = static_cast<size_t>(lf - queue_.begin()) + 1;
+    const size_t take = std::min(length, kReceiveBufferSize);
+    const std::string_view frame(reinterpret_cast<const char*>(queue_.data()), take);
+    const bool answers = ReplyAnswers(expected_, frame);
+    if (answers) {
+      std::copy_n(frame.begin(), take, receiveBuffer_.begin());
+      receiveLength_ = take;
+    }
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(length));
+    if (answers) {
+      awaitingReply_ = false;
+      replied_.notify_all();
+    }
+  }
 }
 
 void CommPg::Purge()
@@ -115,22 +150,44 @@ void CommPg::Purge()
   line_->Purge();
 }
 
-void CommPg::OpenReceive()
+void CommPg::OpenReceive(std::string_view request)
 {
   // Opened before the write: a station that answers at once must not beat the wait.
   std::lock_guard lock(mutex_);
+  expected_.assign(request);
   awaitingReply_ = true;
   receiveLength_ = 0;
   receiveClosed_ = false;
+  TakeFrames();
 }
 
-void CommPg::WaitReply()
+bool CommPg::WaitReply(Clock::time_point deadline)
 {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
   std::unique_lock lock(mutex_);
   replied_.wait_until(lock, deadline, [this] { return !awaitingReply_.load(); });
-  if (awaitingReply_) armed_ = false;
+  const bool replied = !awaitingReply_;
+  if (!replied) armed_ = false;
   receiveClosed_ = true;
+  return replied;
+}
+
+void CommPg::DrainOwedReply()
+{
+  // A station that answered too late for one request answers it later still, in the time of
+  // the next: its late reply cannot be told from the next reply by its fields when both read as
+  // many registers. So before a different request goes to that station, its late reply is given
+  // the rest of its time and dropped. A retry of the same request needs no wait: the late reply
+  // answers it as well.
+  if (!owed_) return;
+  if (Clock::now() >= owed_->until) {
+    owed_.reset();
+    return;
+  }
+  if (owed_->frame == transmit_ || ReplyStation(owed_->frame) != ReplyStation(transmit_)) return;
+  armed_ = true;
+  OpenReceive(owed_->frame);
+  WaitReply(owed_->until);
+  owed_.reset();
 }
 
 void CommPg::Transact()
@@ -143,18 +200,23 @@ void CommPg::Transact()
     awaitingReply_ = true;
     return;
   }
+  DrainOwedReply();
   armed_ = true;
   Purge();
-  OpenReceive();
+  OpenReceive(transmit_);
   if (!line_->Write(reinterpret_cast<const uint8_t*>(transmit_.data()), transmit_.size())) {
-    // Nothing went out, so nothing can come back: the same as a station that never answers.
+    // The line would not take the frame: the same as a station that never answers.
     std::lock_guard lock(mutex_);
     armed_ = false;
     receiveClosed_ = true;
     return;
   }
-  WaitReply();
-  if (awaitingReply_) return;
+  const auto sent = Clock::now();
+  const bool replied = WaitReply(sent + std::chrono::milliseconds(kReplyTimeoutMs));
+  // Broadcasts are never answered, so nothing is owed for them.
+  if (ReplyStation(transmit_) != kBroadcastStation && (!replied || (owed_ && owed_->frame == transmit_)))
+    owed_ = Owed{transmit_, sent + std::chrono::milliseconds(2 * kReplyTimeoutMs)};
+  if (!replied) return;
   const ReplyCheck check = CheckReply(Reply());
   replyBad_ = check.bad;
   exceptionReply_ = check.exception;
@@ -166,6 +228,14 @@ LinkResult CommPg::Outcome() const
   if (replyBad_) return LinkResult::BadReply;
   if (exceptionReply_) return LinkResult::Exception;
   return LinkResult::Ok;
+}
+
+RequestOutcome CommPg::LastOutcome() const
+{
+  RequestOutcome o;
+  o.result = Outcome();
+  if (o.result == LinkResult::Exception) o.exceptionCode = ExceptionCodeOfReply();
+  return o;
 }
 
 std::string CommPg::Reply() const

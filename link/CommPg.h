@@ -4,11 +4,13 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +24,6 @@
 namespace fv::link {
 
 inline constexpr size_t kReceiveBufferSize = 300;
-inline constexpr int kReplyTimeoutMs = 500;
 inline constexpr int kPauseBeforeWriteMs = 2;
 inline constexpr int kAttempts = 3;
 inline constexpr int kLoopbackAttempts = 2;
@@ -50,6 +51,26 @@ enum class OpenResult {
 // number) or 3016 "Link Protocol fail"; 0 for results without a numbered string.
 int OpenFailureStringId(OpenResult r);
 inline constexpr int kCommunicationCaptionId = 3011;  // "Communication Message"
+inline constexpr std::string_view kThreadOpenFailText = "Thread is open fail";  // no string id
+
+// What the Link command shows when an open fails: string 3012 formatted with `port`, string
+// 3016, or the thread text, each under caption 3011 with an information icon.
+struct OpenFailure {
+  OpenResult result = OpenResult::Ok;
+  int port = 0;
+  int stringId = 0;       // 3012 or 3016; 0 when `text` is the message
+  std::string_view text;  // kThreadOpenFailText for ThreadFailed
+};
+OpenFailure DescribeOpenFailure(OpenResult r, int port);
+
+// The standard messages after the last attempt of a request: dialog 5 "TIME-OUT !!", dialog 6
+// "Check Sum Error !!", or the exception code's message (ExceptionStringId / ExceptionDialogId).
+inline constexpr int kTimeOutDialogId = 5;
+inline constexpr int kBadReplyDialogId = 6;
+struct RequestOutcome {
+  LinkResult result = LinkResult::Ok;
+  uint8_t exceptionCode = 0;  // set for LinkResult::Exception only
+};
 
 // Function-block kinds of ReadFunctionValue and the force words of WriteForce.
 enum class FunctionValueKind : int { Timer = 1, Counter = 2, Analog = 3, DriveValues = 4, Encoder = 5 };
@@ -65,6 +86,8 @@ public:
   OpenResult OpenPort(const LineSettings& settings, const PortTable& ports);
   // Takes an already opened line (tests, TCP set up elsewhere).
   OpenResult OpenLine(std::unique_ptr<SerialLine> line, const LineSettings& settings = {});
+  // The last failed open with the port it was for; result Ok when the last open succeeded.
+  const OpenFailure& LastOpenFailure() const { return lastOpenFailure_; }
   void ClosePort();
   bool IsOpen() const { return line_ != nullptr; }
   const LineSettings& Settings() const { return settings_; }
@@ -83,6 +106,8 @@ public:
   bool ExceptionReply() const { return exceptionReply_.load(); }
   // The three flags as one named result, in the order callers must read them.
   LinkResult Outcome() const;
+  // The same with the exception code, all a caller needs for the standard messages.
+  RequestOutcome LastOutcome() const;
 
   // The reply of the last request (at most 300 bytes) and what it decodes to.
   std::string Reply() const;
@@ -120,17 +145,29 @@ public:
   static uint16_t ForceRegister(int kind);
 
 private:
+  using Clock = std::chrono::steady_clock;
+  // A request that timed out: its reply may still come while the station is asked something else.
+  struct Owed {
+    std::string frame;
+    Clock::time_point until;  // no reply is waited for after this
+  };
+
   LinkResult Send(std::string frame, int expectedRegisters);
   void ReceiveThread();
-  void OpenReceive();
-  void WaitReply();
+  void TakeFrames();
+  void OpenReceive(std::string_view request);
+  bool WaitReply(Clock::time_point deadline);
+  void DrainOwedReply();
   void Purge();
+  OpenResult Opened(OpenResult r, int port);
 
   std::unique_ptr<SerialLine> line_;
   LineSettings settings_;
+  OpenFailure lastOpenFailure_;
   std::thread receiver_;
   uint8_t station_ = 1;
   std::string transmit_;
+  std::optional<Owed> owed_;  // window thread only
 
   std::atomic<bool> running_{false};
   std::atomic<bool> awaitingReply_{false};
@@ -139,12 +176,13 @@ private:
   std::atomic<bool> replyBad_{false};
   std::atomic<bool> exceptionReply_{false};
 
-  // Guarded by mutex_: the bytes the line delivered so far (the driver queue), the purge
-  // generation that tells the receive thread to drop bytes read before a purge, and the reply.
+  // Guarded by mutex_: the bytes the line delivered so far (the driver queue), the request the
+  // reply must answer, and the reply. The receive thread takes bytes from the line only while
+  // holding it, so a purge never races with bytes on their way into the queue.
   mutable std::mutex mutex_;
   std::condition_variable replied_;
   std::vector<uint8_t> queue_;
-  uint64_t purgeGeneration_ = 0;
+  std::string expected_;  // the request frame being answered
   std::array<char, kReceiveBufferSize> receiveBuffer_{};
   size_t receiveLength_ = 0;
 };

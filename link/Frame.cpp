@@ -94,6 +94,32 @@ ReplyCheck CheckReply(std::string_view reply)
   return check;
 }
 
+bool ReplyAnswers(std::string_view request, std::string_view reply)
+{
+  if (CheckReply(reply).bad) return true;
+  const auto q = DecodeFrameBytes(request);
+  const auto r = DecodeFrameBytes(reply);
+  if (!q || !r || q->size() < 2) return true;
+  auto same = [&](size_t from, size_t count) { return r->size() >= from + count && q->size() >= from + count &&
+                                                      r->compare(from, count, *q, from, count) == 0; };
+  if (!same(0, 1)) return false;
+  const auto function = static_cast<uint8_t>((*q)[1]);
+  const auto answered = static_cast<uint8_t>((*r)[1]);
+  if (answered == (function | kExceptionFlag)) return r->size() >= 3;
+  if (answered != function) return false;
+  switch (static_cast<FunctionCode>(function)) {
+    case FunctionCode::ReadRegisters: {
+      if (q->size() < 6 || r->size() < 3) return false;
+      const unsigned count = (static_cast<uint8_t>((*q)[4]) << 8) | static_cast<uint8_t>((*q)[5]);
+      return static_cast<uint8_t>((*r)[2]) == ((2 * count) & 0xFF);
+    }
+    case FunctionCode::WriteRegister:
+    case FunctionCode::Diagnostics: return same(2, 2);
+    case FunctionCode::WriteRegisters: return same(2, 4);
+  }
+  return true;
+}
+
 namespace {
 // Every frame ends here: room for the LRC first, so ComputeLrc sees the final length.
 std::string Finish(std::string f)

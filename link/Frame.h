@@ -62,6 +62,13 @@ LrcResult ComputeLrc(std::string_view frame);
 // Checks a reply as taken from the line: hex digits, LRC, then the exception flag.
 ReplyCheck CheckReply(std::string_view reply);
 
+// Whether a reply can be the answer to a request: the same station, the request's function
+// code (or its exception), for a read the byte count of the registers asked for, for a write
+// the register (and count) written, for a loopback its sub-function. A reply that fails the
+// check counts as an answer (it is reported bad, not ignored). Anything else is a stray frame,
+// such as a late reply to an earlier request.
+bool ReplyAnswers(std::string_view request, std::string_view reply);
+
 // Builds ":" station function data LRC CR LF in upper-case hex.
 std::string BuildFrame(uint8_t station, uint8_t function, std::span<const uint16_t> words);
 std::string BuildReadFrame(uint8_t station, uint16_t first, uint16_t count);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -21,7 +22,21 @@ namespace fv::link {
 
 bool IsSupportedBaud(int baud) { return baud == 4800 || baud == 9600 || baud == 19200 || baud == 38400; }
 
+bool IsValidLineSettings(const LineSettings& s)
+{
+  const bool parity = s.parity == Parity::None || s.parity == Parity::Odd || s.parity == Parity::Even;
+  return IsSupportedBaud(s.baud) && (s.dataBits == 7 || s.dataBits == 8) && parity &&
+         (s.stopBits == kOneStopBit || s.stopBits == kTwoStopBits);
+}
+
 bool IsTcpPath(const std::string& path) { return path.rfind("tcp://", 0) == 0; }
+
+size_t SerialLine::Read(uint8_t* buffer, size_t capacity)
+{
+  while (WaitReadable())
+    if (const size_t n = ReadAvailable(buffer, capacity)) return n;
+  return 0;
+}
 
 namespace {
 
@@ -50,8 +65,7 @@ public:
 
   bool Configure(const LineSettings& s) override
   {
-    if (!IsSupportedBaud(s.baud) || (s.dataBits != 7 && s.dataBits != 8) || (s.stopBits != 0 && s.stopBits != 2))
-      return false;
+    if (!IsValidLineSettings(s)) return false;
     if (!isTty_) return true;  // the device server holds the line settings
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return false;
@@ -65,53 +79,72 @@ public:
       if (s.parity == Parity::Odd) t.c_cflag |= PARODD;
       t.c_iflag |= INPCK;
     }
-    if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+    if (s.stopBits == kTwoStopBits) t.c_cflag |= CSTOPB;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return tcsetattr(fd_, TCSANOW, &t) == 0;
   }
 
-  size_t Read(uint8_t* buffer, size_t capacity) override
+  bool WaitReadable() override
   {
     for (;;) {
       pollfd p[2] = {{wake_, POLLIN, 0}, {failed_ ? -1 : fd_, POLLIN, 0}};
       if (poll(p, 2, -1) < 0) {
         if (errno == EINTR) continue;
-        return 0;
+        return false;
       }
-      if (p[0].revents) return 0;
-      if (p[1].revents & POLLIN) {
-        const ssize_t n = read(fd_, buffer, capacity);
-        if (n > 0) return static_cast<size_t>(n);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      }
+      if (p[0].revents) return false;
+      if (p[1].revents & POLLIN) return true;
       // The far end went away: wait for the close instead of spinning.
-      if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL | POLLIN)) failed_ = true;
+      if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) failed_ = true;
+    }
+  }
+
+  size_t ReadAvailable(uint8_t* buffer, size_t capacity) override
+  {
+    for (;;) {
+      const ssize_t n = read(fd_, buffer, capacity);
+      if (n > 0) return static_cast<size_t>(n);
+      if (n < 0 && errno == EINTR) continue;
+      // End of stream or a hard error: the far end went away.
+      if (n == 0 || errno != EAGAIN) failed_ = true;
+      return 0;
     }
   }
 
   bool Write(const uint8_t* data, size_t size) override
   {
+    // A line that takes nothing for as long as a reply may take is as dead as a silent station.
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
     while (size > 0) {
-      const ssize_t n = write(fd_, data, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN) {
-          pollfd p{fd_, POLLOUT, 0};
-          poll(&p, 1, 100);
-          continue;
-        }
-        return false;
+      const ssize_t n = isTty_ ? write(fd_, data, size) : send(fd_, data, size, MSG_NOSIGNAL);
+      if (n > 0) {
+        data += n;
+        size -= static_cast<size_t>(n);
+        deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+        continue;
       }
-      data += n;
-      size -= static_cast<size_t>(n);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{fd_, POLLOUT, 0};
+      if (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
     }
     return true;
   }
 
   void Purge() override
   {
-    if (isTty_) tcflush(fd_, TCIFLUSH);
+    if (isTty_) {
+      tcflush(fd_, TCIFLUSH);
+      return;
+    }
+    // A socket has no driver queue to flush: what it already holds is read and dropped.
+    uint8_t sink[512];
+    while (recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
   }
 
   void Interrupt() override
@@ -166,36 +199,77 @@ std::unique_ptr<SerialLine> OpenTcp(const std::string& path)
   if (fd < 0) return nullptr;
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  // Like the tty: reads take what is there, writes give up instead of stalling the window thread.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   auto line = std::make_unique<FdLine>(fd, false);
   if (!line->Valid()) return nullptr;
   return line;
 }
 
-// Shared state of an in-process pair: one byte queue per direction.
+// Shared state of an in-process pair: one byte queue per direction, each byte with the moment
+// its last bit has crossed the line.
+using PairClock = std::chrono::steady_clock;
+struct PairByte {
+  uint8_t value;
+  PairClock::time_point at;
+};
 struct PairState {
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<uint8_t> queue[2];
+  std::deque<PairByte> queue[2];
   bool interrupted[2] = {false, false};
+  std::chrono::nanoseconds charTime{0};  // one line for both ends
+  // Held reads, per reading side.
+  bool holdNext[2] = {false, false};
+  bool released[2] = {false, false};
+  std::string held[2];
 };
 
-class PairEnd : public SerialLine {
+// Long enough for any step of a test to reach its next point, short enough to keep tests quick.
+constexpr auto kHoldGrace = std::chrono::milliseconds(300);
+
+class PairEnd : public SerialLine, public HeldReads {
 public:
   PairEnd(std::shared_ptr<PairState> s, int side) : s_(std::move(s)), side_(side) {}
   bool Configure(const LineSettings& settings) override
   {
-    return IsSupportedBaud(settings.baud);
+    if (!IsValidLineSettings(settings)) return false;
+    const int bits = 1 + settings.dataBits + (settings.parity == Parity::None ? 0 : 1) +
+                     (settings.stopBits == kTwoStopBits ? 2 : 1);
+    std::lock_guard lock(s_->mutex);
+    s_->charTime = std::chrono::nanoseconds(1000000000LL * bits / settings.baud);
+    return true;
   }
-  size_t Read(uint8_t* buffer, size_t capacity) override
+  bool WaitReadable() override
   {
     std::unique_lock lock(s_->mutex);
     auto& q = s_->queue[side_];
-    s_->changed.wait(lock, [&] { return !q.empty() || s_->interrupted[side_]; });
-    if (s_->interrupted[side_]) return 0;
+    for (;;) {
+      if (s_->interrupted[side_]) return false;
+      if (!q.empty() && q.front().at <= PairClock::now()) return true;
+      if (q.empty())
+        s_->changed.wait(lock);
+      else
+        s_->changed.wait_until(lock, q.front().at);
+    }
+  }
+  size_t ReadAvailable(uint8_t* buffer, size_t capacity) override
+  {
+    std::unique_lock lock(s_->mutex);
+    auto& q = s_->queue[side_];
+    const auto now = PairClock::now();
     size_t n = 0;
-    while (n < capacity && !q.empty()) {
-      buffer[n++] = q.front();
+    while (n < capacity && !q.empty() && q.front().at <= now) {
+      buffer[n++] = q.front().value;
       q.pop_front();
+    }
+    if (n > 0 && s_->holdNext[side_]) {
+      // The bytes have left the line but do not reach the caller yet.
+      s_->holdNext[side_] = false;
+      s_->released[side_] = false;
+      s_->held[side_].assign(reinterpret_cast<char*>(buffer), n);
+      s_->changed.notify_all();
+      s_->changed.wait_for(lock, kHoldGrace, [&] { return s_->released[side_] || s_->interrupted[side_]; });
     }
     return n;
   }
@@ -203,7 +277,13 @@ public:
   {
     {
       std::lock_guard lock(s_->mutex);
-      s_->queue[1 - side_].insert(s_->queue[1 - side_].end(), data, data + size);
+      auto& q = s_->queue[1 - side_];
+      auto at = std::max(PairClock::now(), q.empty() ? PairClock::time_point{} : q.back().at);
+      for (size_t i = 0; i < size; ++i) {
+        at += s_->charTime;
+        q.push_back({data[i], at});
+      }
+      s_->released[side_] = true;  // a held read of this end lets go once the next request is out
     }
     s_->changed.notify_all();
     return true;
@@ -211,13 +291,36 @@ public:
   void Purge() override
   {
     std::lock_guard lock(s_->mutex);
-    s_->queue[side_].clear();
+    auto& q = s_->queue[side_];
+    const auto now = PairClock::now();
+    while (!q.empty() && q.front().at <= now) q.pop_front();
   }
   void Interrupt() override
   {
     {
       std::lock_guard lock(s_->mutex);
       s_->interrupted[side_] = true;
+    }
+    s_->changed.notify_all();
+  }
+
+  void HoldNextRead() override
+  {
+    std::lock_guard lock(s_->mutex);
+    s_->holdNext[side_] = true;
+    s_->held[side_].clear();
+  }
+  std::string WaitUntilHeld() override
+  {
+    std::unique_lock lock(s_->mutex);
+    s_->changed.wait(lock, [&] { return !s_->held[side_].empty(); });
+    return s_->held[side_];
+  }
+  void Release() override
+  {
+    {
+      std::lock_guard lock(s_->mutex);
+      s_->released[side_] = true;
     }
     s_->changed.notify_all();
   }
@@ -234,6 +337,8 @@ std::unique_ptr<SerialLine> OpenSerialLine(const std::string& path)
   if (path.empty()) return nullptr;
   return IsTcpPath(path) ? OpenTcp(path) : OpenTty(path);
 }
+
+HeldReads* HoldControlOf(SerialLine& line) { return dynamic_cast<PairEnd*>(&line); }
 
 std::pair<std::unique_ptr<SerialLine>, std::unique_ptr<SerialLine>> MakeLinePair()
 {

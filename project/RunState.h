@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "link/SerialLine.h"
+
 namespace fv {
 
 inline constexpr int kMaxStations = 254;
@@ -52,11 +54,12 @@ struct RunState {
     std::uint8_t CurrentStation = 1;
     std::array<std::uint8_t, kMaxStations> StationList{};
     int StationCount = 0;
-    int LinePort = 1;  // COM1..COM8
-    int LineBaud = 38400;
-    int LineDataBits = 8;
-    int LineParity = 0;  // 0 none, 1 odd, 2 even
-    int LineStopBits = 1;
+    // The line values are the codes of link::LineSettings, with its defaults.
+    int LinePort = link::LineSettings{}.port;  // COM1..COM8
+    int LineBaud = link::LineSettings{}.baud;
+    int LineDataBits = link::LineSettings{}.dataBits;
+    int LineParity = static_cast<int>(link::LineSettings{}.parity);  // 0 none, 1 odd, 2 even
+    int LineStopBits = link::LineSettings{}.stopBits;                // 0 one, 2 two
     int DriveVersion = 230;
     int DriveHorsepowerCode = 1205;
 };

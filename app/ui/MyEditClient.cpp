@@ -10,6 +10,7 @@
 #include "app/platform/Texts.h"
 #include "app/platform/Timers.h"
 #include "app/ui/MyFrame.h"
+#include "link/LineSettingsOf.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -58,11 +59,7 @@ void MyEditClient::SetupWindow() {
   run_.DriveHorsepowerCode = fv::kDefaultHorsepowerCode;
   project_.ParameterRowCount = fv::kUsedRowCount;
   project_.Ladder.CommentLineCount = 0;
-  run_.LinePort = 1;
-  run_.LineBaud = 38400;
-  run_.LineDataBits = 8;
-  run_.LineParity = 0;
-  run_.LineStopBits = 1;
+  fv::link::StoreLineSettings(run_, fv::link::LineSettings{});
   run_.ShowIoStatus = true;
   run_.ShowCapacity = true;
   run_.InputToolOpen = run_.AnalogToolOpen = run_.StatusToolOpen = run_.EncoderToolOpen = false;

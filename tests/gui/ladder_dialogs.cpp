@@ -3,6 +3,7 @@
 #include "ladder_harness.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -275,12 +276,38 @@ class LadderDialogsTest : public QObject {
     QCOMPARE(p.page->Session().ChangedBlockNumber, 2);
   }
 
-  void encoderDialogScreenshot() {
+  // The encoder comparator's own layout: two modes, the read-only current value A1/C, presets
+  // A2 and C, the direction and reset inputs, and the normal coil type only.
+  void encoderDialogShowsItsFields() {
     Page p;
-    RunCoil(p, {5, 1, 1, false}, [](QDialog* d) {
+    int modes = 0;
+    QString hint, modeText, direction, reset;
+    QStringList units;
+    bool currentReadOnly = false, presetsShown = false, normalOnly = false;
+    QVERIFY(!RunCoil(p, {5, 1, 1, false}, [&](QDialog* d) {
+      modes = Ctl<QComboBox>(d, 121)->count();
+      hint = Ctl<QLabel>(d, 122)->text();
+      modeText = Ctl<QLabel>(d, 129)->text();
+      currentReadOnly = Ctl<QLineEdit>(d, 102)->isReadOnly() && !Ctl(d, 102)->isHidden();
+      presetsShown = !Ctl(d, 103)->isHidden() && !Ctl(d, 139)->isHidden();
+      normalOnly = Ctl(d, 116)->isEnabled() && !Ctl(d, 117)->isEnabled() && !Ctl(d, 118)->isEnabled() &&
+                   !Ctl(d, 119)->isEnabled();
+      direction = Ctl<QGroupBox>(d, 125)->title();
+      reset = Ctl<QGroupBox>(d, 135)->title();
+      for (int id : {161, 162, 163, 164, 165})
+        if (!Ctl(d, id)->isHidden()) units << Ctl<QLabel>(d, id)->text();
       SaveShot(d, "ladder_coil_dialog_encoder");
       Click(d, 2);
-    });
+    }));
+    QCOMPARE(modes, 2);
+    QCOMPARE(hint, QStringLiteral("(1~2)"));
+    QCOMPARE(modeText, platform::Text(5026));
+    QVERIFY(currentReadOnly);
+    QVERIFY(presetsShown);
+    QVERIFY(normalOnly);
+    QCOMPARE(direction, QStringLiteral("Direction Set"));
+    QCOMPARE(reset, QStringLiteral("Reset Input"));
+    for (const char* unit : {"A1/C", "A2", "C"}) QVERIFY2(units.contains(QString::fromLatin1(unit)), unit);
   }
 
   void findDialogStepsAndReportsNotFound() {

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "link/CommPg.h"
+#include "link/LineSettingsOf.h"
 #include "link/RegisterMap.h"
 
 namespace fv::link {
@@ -89,6 +91,7 @@ protected:
   void Start(FakeStation::Handler handler, int baud = 38400)
   {
     auto [mine, theirs] = MakeLinePair();
+    hold_ = HoldControlOf(*mine);
     station_ = std::make_unique<FakeStation>(std::move(theirs), std::move(handler));
     LineSettings s;
     s.baud = baud;
@@ -102,7 +105,18 @@ protected:
 
   CommPg comm_;
   std::unique_ptr<FakeStation> station_;
+  HeldReads* hold_ = nullptr;
 };
+
+// A reply as a station sends it: the frame bytes in hex with their LRC.
+std::string Frame(std::string body)
+{
+  body = ":" + body + "00\r\n";
+  std::string lrc;
+  AppendHex(lrc, ComputeLrc(body).value, 2);
+  body.replace(body.size() - 4, 2, lrc);
+  return body;
+}
 
 TEST_F(CommPgTest, ReadVersionSendsFrameAndDecodesValue)
 {
@@ -135,10 +149,123 @@ TEST_F(CommPgTest, LongReplyIsCutTo300Bytes)
   EXPECT_EQ(comm_.Reply().size(), kReceiveBufferSize);
 }
 
-TEST_F(CommPgTest, WellFormedReplyMissingRegistersIsBad)
+TEST_F(CommPgTest, ReplyWhoseLengthBeliesItsByteCountIsBad)
 {
-  Start([](const std::string&, int) { return ReadReply(1, {1}); });
+  // Byte count 4 for the two registers asked for, but only one register follows.
+  Start([](const std::string&, int) { return Frame("010304" "0001"); });
   EXPECT_EQ(comm_.ReadFrequencyLimits(), LinkResult::BadReply);
+}
+
+// A frame that does not answer the request (another station's, another request's, a late reply)
+// is dropped while waiting; the reply that follows it within the 500 ms is taken.
+struct StrayCase {
+  const char* name;
+  std::function<LinkResult(CommPg&)> request;
+  std::string stray;
+  std::string reply;
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+
+class StrayFrameTest : public CommPgTest, public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(StrayFrameTest, IsDroppedAndTheAnswerTaken)
+{
+  const StrayCase& c = GetParam();
+  Start([&](const std::string&, int) { return c.stray + c.reply; });
+  EXPECT_EQ(c.request(comm_), LinkResult::Ok);
+  EXPECT_EQ(comm_.Reply(), c.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, StrayFrameTest,
+    ::testing::Values(
+        StrayCase{"OtherStation", [](CommPg& c) { return c.ReadVersion(); }, ReadReply(2, {999}), ReadReply(1, {230})},
+        StrayCase{"OtherFunction", [](CommPg& c) { return c.ReadVersion(); }, Frame("01060330" "0001"),
+                  ReadReply(1, {230})},
+        StrayCase{"ReadOfOtherCount", [](CommPg& c) { return c.ReadFrequencyLimits(); }, ReadReply(1, {230}),
+                  ReadReply(1, {6000, 0})},
+        StrayCase{"ExceptionToOtherFunction", [](CommPg& c) { return c.ReadVersion(); }, Frame("018652"),
+                  ReadReply(1, {230})},
+        StrayCase{"EchoOfOtherRegister", [](CommPg& c) { return c.RunLadder(); }, Frame("01060331" "0001"),
+                  Frame("01060330" "0001")},
+        StrayCase{"WriteHeadOfOtherRegisters", [](CommPg& c) { return c.WriteParameter(300, 6000); },
+                  Frame("01100009" "0001"), Frame("01100018" "0001")},
+        StrayCase{"LoopbackOfOtherSubFunction", [](CommPg& c) { return c.LoopbackTest(); },
+                  Frame("01080001" "A537"), Frame("01080000" "A537")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommPgTest, ExceptionToTheRequestIsItsAnswer)
+{
+  Start([](const std::string&, int) { return Frame("019055"); });
+  EXPECT_EQ(comm_.WriteParameter(1500, 1), LinkResult::Exception);
+  const RequestOutcome o = comm_.LastOutcome();
+  EXPECT_EQ(o.result, LinkResult::Exception);
+  EXPECT_EQ(o.exceptionCode, 0x55);
+}
+
+// A station that answers every request 600 ms late, one request after another, as a drive that
+// queues what it receives: a reply must never be taken for a later request's, even when both
+// read one register. Each read either times out or gives the station's own value.
+TEST_F(CommPgTest, AlwaysLateStationNeverShiftsItsValues)
+{
+  Start([](const std::string& request, int) -> std::optional<std::string> {
+    std::this_thread::sleep_for(600ms);
+    if (request == BuildReadFrame(1, reg::Version, 1)) return ReadReply(1, {230});
+    if (request == BuildReadFrame(1, reg::HorsepowerCode, 1)) return ReadReply(1, {1205});
+    return ReadReply(1, {0});
+  });
+  const std::pair<std::function<LinkResult()>, uint16_t> reads[] = {
+      {[&] { return comm_.ReadVersion(); }, 230},
+      {[&] { return comm_.ReadHorsepowerCode(); }, 1205},
+      {[&] { return comm_.ReadRegisters(reg::Password, 1); }, 0},
+  };
+  for (const auto& [read, value] : reads) {
+    const LinkResult r = CommPg::WithRetry(read);
+    if (r == LinkResult::Ok)
+      EXPECT_EQ(comm_.ReplyValue(0), value);
+    else
+      EXPECT_EQ(r, LinkResult::TimeOut);
+  }
+}
+
+// The order that once went wrong: the late reply of one read arrives while the next, different
+// read of the same station waits.
+TEST_F(CommPgTest, LateReplyOfOneReadIsNotTheNextReadsReply)
+{
+  Start([](const std::string& request, int index) -> std::optional<std::string> {
+    if (index == 0) {
+      std::this_thread::sleep_for(650ms);
+      return ReadReply(1, {230});
+    }
+    return request == BuildReadFrame(1, reg::HorsepowerCode, 1) ? ReadReply(1, {1205}) : ReadReply(1, {0});
+  });
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::TimeOut);
+  ASSERT_EQ(comm_.ReadHorsepowerCode(), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 1205);
+}
+
+// Bytes the line handed to the receive thread just before a purge are stale, however late the
+// thread gets round to queueing them: the line holds them until the next request is out.
+TEST_F(CommPgTest, LateReplyTakenFromTheLineBeforeThePurgeIsNotTheReply)
+{
+  std::promise<void> timedOut;
+  auto late = timedOut.get_future().share();
+  Start([late](const std::string&, int index) -> std::optional<std::string> {
+    if (index == 0) {
+      late.wait();
+      return ReadReply(1, {0x1111});
+    }
+    return ReadReply(1, {0x2222});
+  });
+  ASSERT_NE(hold_, nullptr);
+  hold_->HoldNextRead();
+  EXPECT_EQ(comm_.ReadVersion(), LinkResult::TimeOut);
+  timedOut.set_value();
+  const std::string held = hold_->WaitUntilHeld();  // the first characters of the late reply
+  EXPECT_EQ(ReadReply(1, {0x1111}).rfind(held, 0), 0u) << held;
+  ASSERT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 0x2222);
 }
 
 class TimeOutTest : public CommPgTest, public ::testing::WithParamInterface<int> {};
@@ -154,6 +281,15 @@ TEST_P(TimeOutTest, SilentStationTimesOutAfter500ms)
 
 INSTANTIATE_TEST_SUITE_P(Bauds, TimeOutTest, ::testing::Values(4800, 38400),
                          [](const auto& info) { return "Baud" + std::to_string(info.param); });
+
+// The in-process line takes its time per character: at 4800 baud the reply trickles in over
+// about 30 ms and is still taken whole at its line feed.
+TEST_F(CommPgTest, SlowLineDeliversTheWholeReply)
+{
+  Start([](const std::string&, int) { return ReadReply(1, {230}); }, 4800);
+  ASSERT_EQ(comm_.ReadVersion(), LinkResult::Ok);
+  EXPECT_EQ(comm_.Reply(), ReadReply(1, {230}));
+}
 
 TEST_F(CommPgTest, LateReplyIsPurgedBeforeNextRequest)
 {
@@ -229,15 +365,22 @@ TEST_F(CommPgTest, BuildersRefuseBadArgumentsWithoutSending)
 
 TEST_F(CommPgTest, ParameterRequests)
 {
+  // Answers as a drive does: a read with as many registers as asked, a write with its head.
   Start([](const std::string& request, int) -> std::optional<std::string> {
-    if (request.substr(3, 2) == "10") return request;  // a write is answered by its head; good enough here
-    return ReadReply(3, {1, 2, 3});
+    const auto bytes = DecodeFrameBytes(request);
+    if (!bytes) return std::nullopt;
+    if (request.substr(3, 2) == "10") return Frame(request.substr(1, 12));
+    const int count = static_cast<uint8_t>((*bytes)[5]);
+    return count == 3 ? ReadReply(3, {1, 2, 3}) : ReadReply(3, {4});
   });
   comm_.SetStation(3);
   EXPECT_EQ(comm_.ReadParameter(5), LinkResult::Ok);      // 0-05 asks for three registers
+  EXPECT_EQ(comm_.ReplyValue(2), 3);
   EXPECT_EQ(comm_.ReadParameter(507), LinkResult::Ok);    // 5-07 is register 61
   EXPECT_EQ(comm_.ReadParameter(508), LinkResult::Ok);    // 5-08 is register 60
-  comm_.WriteParameter(300, 6000);
+  EXPECT_EQ(comm_.ReplyValue(0), 4);
+  EXPECT_EQ(comm_.WriteParameter(300, 6000), LinkResult::Ok);
+  EXPECT_EQ(comm_.Reply(), Frame("03100018" "0001"));
   const auto r = station_->Requests();
   ASSERT_EQ(r.size(), 4u);
   EXPECT_EQ(r[0].substr(1, 12), "030300050003");
@@ -251,6 +394,50 @@ TEST(CommPg, ForceRegisters)
   const std::pair<int, uint16_t> cases[] = {{0, 765}, {1, 771}, {2, 768}, {3, 769}, {4, 767},
                                             {5, 766}, {6, 770}, {7, 770}, {8, 765}};
   for (auto [kind, reg] : cases) EXPECT_EQ(CommPg::ForceRegister(kind), reg) << kind;
+}
+
+// The run-time state's line values are the codes the line takes: a first link with them opens.
+TEST(CommPg, DefaultLineValuesOfTheRunStateOpenTheLine)
+{
+  CommPg comm;
+  auto [mine, theirs] = MakeLinePair();
+  EXPECT_EQ(comm.OpenLine(std::move(mine), LineSettingsOf(RunState{})), OpenResult::Ok);
+  EXPECT_EQ(comm.LastOpenFailure().result, OpenResult::Ok);
+}
+
+TEST(LineSettings, StopBitCodes)
+{
+  const std::pair<int, bool> cases[] = {{kOneStopBit, true}, {kTwoStopBits, true}, {1, false}, {3, false}};
+  for (auto [code, valid] : cases) {
+    LineSettings s;
+    s.stopBits = code;
+    EXPECT_EQ(IsValidLineSettings(s), valid) << code;
+  }
+  RunState run;
+  LineSettings two;
+  two.stopBits = kTwoStopBits;
+  StoreLineSettings(run, two);
+  EXPECT_EQ(run.LineStopBits, 2);
+}
+
+TEST(CommPg, OpenFailuresCarryWhatTheirMessagesShow)
+{
+  CommPg comm;
+  LineSettings port5;
+  port5.port = 5;  // nothing stands behind port 5
+  EXPECT_EQ(comm.OpenPort(port5, PortTable({"/dev/null"})), OpenResult::OpenFailed);
+  EXPECT_EQ(comm.LastOpenFailure().stringId, 3012);
+  EXPECT_EQ(comm.LastOpenFailure().port, 5);
+  auto [mine, theirs] = MakeLinePair();
+  LineSettings bad;
+  bad.port = 3;
+  bad.stopBits = 1;
+  EXPECT_EQ(comm.OpenLine(std::move(mine), bad), OpenResult::SettingsRejected);
+  EXPECT_EQ(comm.LastOpenFailure().stringId, 3016);
+  EXPECT_EQ(comm.LastOpenFailure().port, 3);
+  const OpenFailure thread = DescribeOpenFailure(OpenResult::ThreadFailed, 2);
+  EXPECT_EQ(thread.stringId, 0);
+  EXPECT_EQ(thread.text, "Thread is open fail");
 }
 
 TEST(CommPg, NotLinkedSendsNothing)
