@@ -76,7 +76,9 @@ uint8_t DriveStation::CheckWrite(uint16_t r, uint16_t value) const
     const auto code = fv::link::ParameterCodeOfRegister(r);
     if (!code) return Code(ExceptionCode::Address);
     const ParameterRowInfo* row = FindParameter(*code);
-    if (!row || !row->RangeText) return Code(ExceptionCode::WriteMode);
+    // Rows the user cannot set still travel in every parameter write: the value the drive
+    // already holds is taken, any other refused.
+    if (!row || !row->RangeText) return value == regs_[r] ? 0 : Code(ExceptionCode::WriteMode);
     const int32_t v = AsSigned(value, row->Min);
     if (row->Min != row->Max && (v < row->Min || v > row->Max)) return Code(ExceptionCode::DataOverRange);
     return 0;
