@@ -7,6 +7,8 @@ namespace fv::link {
 
 namespace {
 
+constexpr int kMaxPassword = 9999;
+
 bool RequireLink(LinkSession& session, RunState& run, LinkUi& ui)
 {
   if (session.Linked()) return true;
@@ -62,10 +64,17 @@ std::optional<int> ReadPassword(LinkSession& session, RunState& run, LinkUi& ui)
   return session.Value();
 }
 
+// A password is 1..9999; a face that hands in anything else is taken as Cancel, so no value
+// outside the drive's range is ever written.
+std::optional<int> Valid(std::optional<int> typed)
+{
+  return typed && *typed >= 1 && *typed <= kMaxPassword ? typed : std::nullopt;
+}
+
 std::optional<int> Ask(RunState& run, LinkUi& ui, int dialogId)
 {
   run.UiBusy = true;
-  const std::optional<int> typed = ui.AskPassword(dialogId);
+  const std::optional<int> typed = Valid(ui.AskPassword(dialogId));
   run.UiBusy = false;
   return typed;
 }
@@ -120,7 +129,7 @@ ProcedureResult PasswordSet(LinkSession& session, RunState& run, LinkUi& ui)
   if (*current != 0) {
     const int drive = *current;
     run.UiBusy = true;
-    chosen = ui.AskPasswordChange([drive](int old) { return old == drive; });
+    chosen = Valid(ui.AskPasswordChange([drive](int old) { return old == drive; }));
     run.UiBusy = false;
     if (!chosen) return ProcedureResult::Cancelled;
     const std::optional<int> confirmed = Ask(run, ui, ui::ConfirmPasswordDialog);

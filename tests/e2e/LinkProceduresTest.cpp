@@ -87,6 +87,29 @@ TEST_F(LinkProcedures, AllStationsWithOnlyStation17)
   EXPECT_EQ(session_.Station(), 17);
 }
 
+TEST_F(LinkProcedures, SeparatorsOnlyTestEveryAddressWithoutProgress)
+{
+  Start({"--stations", "1-254"});
+  ASSERT_EQ(link::LinkStations(session_, run_, ui_, ",-,", false), ProcedureResult::Done);
+  EXPECT_TRUE(session_.Linked());
+  EXPECT_TRUE(session_.stations.empty());
+  EXPECT_EQ(session_.Station(), 254);
+  EXPECT_TRUE(ui_.progress.empty());
+}
+
+TEST_F(LinkProcedures, CancelledStationScanLinksNothing)
+{
+  Start({"--stations", "1-3"});
+  ui_.cancelAfterSteps = 1;
+  EXPECT_EQ(link::LinkStations(session_, run_, ui_, "1-3", false), ProcedureResult::Cancelled);
+  EXPECT_FALSE(session_.Linked());
+  EXPECT_FALSE(session_.IsOpen());
+  EXPECT_FALSE(run_.StationLinked);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(ui_.progressOpen);
+  EXPECT_FALSE(ui_.waitOpen);
+}
+
 TEST_F(LinkProcedures, NoStationAnswersTimeOutAndUnlinked)
 {
   Start({"--stations", "9"});
