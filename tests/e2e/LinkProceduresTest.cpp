@@ -228,13 +228,17 @@ TEST_F(LinkProcedures, LadderReadWithPassword)
 TEST_F(LinkProcedures, ParametersFromOldModuleConvertOverRangeValues)
 {
   // 2.20 is an old module for Read: 3-11 = 25.0 % asks, No stores 5.0 %.
-  StartLinked({"--stations", "1", "--version", "220", "--set", std::to_string(kRegister311) + "=250"});
+  // 5-10 outside 1..9999 reads as 1.000 %, 5-11 above 4 as 0.
+  StartLinked({"--stations", "1", "--version", "220", "--set", std::to_string(kRegister311) + "=250", "--set",
+               "158=0", "--set", "159=7"});
   NewProject(false);
   ui_.yesNo = {false};
   const link::ReadReport r = link::ReadTransfer(session_, project_, run_, ui_, {1, false});
   ASSERT_EQ(r.result, ProcedureResult::Done);
   EXPECT_EQ(ui_.yesNoAsked, (std::vector<int>{lui::OldModuleQuestion}));
   EXPECT_EQ(project_.ParameterTable[3][11].Setting, 50);
+  EXPECT_EQ(project_.ParameterTable[5][10].Setting, 1000);
+  EXPECT_EQ(project_.ParameterTable[5][11].Setting, 0);
   EXPECT_EQ(project_.ParameterTable[15][0].Setting, kModel);
   EXPECT_EQ(project_.ParameterTable[15][1].Setting, 220);
   ASSERT_EQ(ui_.progress.size(), 1u);
@@ -249,10 +253,12 @@ TEST_F(LinkProcedures, ParametersFromOldModuleConvertOverRangeValues)
 TEST_F(LinkProcedures, ParametersToNewModuleSendFiveTenthsOnceAWrite)
 {
   // Write counts 2.20 as a new module: 3-11 above 20.0 % goes out as 5.0 %, told once.
-  Start({"--stations", "1-2", "--version", "220"});
+  Start({"--stations", "1-2", "--version", "220", "--set", "158=500", "--set", "159=3"});
   ASSERT_EQ(link::LinkStations(session_, run_, ui_, "1-2", false), ProcedureResult::Done);
   NewProject(false);
   project_.ParameterTable[3][11].Setting = 250;
+  project_.ParameterTable[5][10].Setting = 0;   // goes out as 1.000 %
+  project_.ParameterTable[5][11].Setting = 9;   // goes out as 0
   const std::string before = EncodeProject(project_);
   ui_.progress.clear();
   const link::WriteReport w = link::WriteTransfer(session_, project_, run_, ui_, "1-2", false);
@@ -263,6 +269,8 @@ TEST_F(LinkProcedures, ParametersToNewModuleSendFiveTenthsOnceAWrite)
   EXPECT_EQ(ui_.messages[0].id, lui::NewModuleNotice);
   EXPECT_EQ(DriveRegister(1, kRegister311), 50);
   EXPECT_EQ(DriveRegister(2, kRegister311), 50);
+  EXPECT_EQ(DriveRegister(2, 158), 1000);
+  EXPECT_EQ(DriveRegister(2, 159), 0);
   EXPECT_EQ(project_.ParameterTable[3][11].Setting, 250);
   EXPECT_EQ(EncodeProject(project_), before);
   ASSERT_EQ(ui_.progress.size(), 2u);
