@@ -28,8 +28,10 @@ DriveStation* DriveServer::Find(int address)
 
 const Fault* DriveServer::FaultFor(FaultKind kind, int station) const
 {
-  for (const Fault& f : faults_)
-    if (f.kind == kind && (f.station == 0 || f.station == station)) return &f;
+  for (const Fault& f : faults_) {
+    const bool due = f.from == 0 || (requests_ >= f.from && (f.count == 0 || requests_ < f.from + f.count));
+    if (f.kind == kind && due && (f.station == 0 || f.station == station)) return &f;
+  }
   return nullptr;
 }
 
@@ -44,6 +46,7 @@ Answer DriveServer::Handle(const std::string& frame)
   const auto bytes = DecodeFrameBytes(frame);
   // A damaged request gets no reply, as on a real line.
   if (!bytes || bytes->size() < 2) return answer;
+  ++requests_;
   const int address = static_cast<uint8_t>((*bytes)[0]);
   if (address == kBroadcastStation) {
     // Broadcast writes are carried out by every station; nobody answers.
@@ -71,7 +74,7 @@ std::string DriveServer::Respond(DriveStation& station, const std::string& b, co
   const size_t n = b.size();
   auto touches = [&](uint16_t first, int count) -> const Fault* {
     const Fault* f = FaultFor(FaultKind::Exception, station.Address());
-    return f && f->reg >= first && f->reg < first + count ? f : nullptr;
+    return f && (f->reg < 0 || (f->reg >= first && f->reg < first + count)) ? f : nullptr;
   };
   switch (static_cast<FunctionCode>(function)) {
     case FunctionCode::ReadRegisters: {

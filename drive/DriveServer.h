@@ -19,8 +19,10 @@ struct Fault {
   FaultKind kind = FaultKind::NoReply;
   int station = 0;          // 0: every station
   int lateMs = 600;         // Late
-  int reg = -1;             // Exception: requests touching this register
+  int reg = -1;             // Exception: requests touching this register; -1 every request
   uint8_t code = 0x52;      // Exception code
+  int from = 0;             // active from the from-th request on the line (1-based); 0 always
+  int count = 0;            // for this many requests; 0 to the end
 };
 
 struct Answer {
@@ -49,6 +51,7 @@ private:
   std::map<int, DriveStation> stations_;
   std::vector<Fault> faults_;
   int wireBaud_ = 0;
+  int requests_ = 0;  // well-formed requests seen so far, the one being answered included
 };
 
 }  // namespace fv::drive

@@ -41,6 +41,8 @@ public:
   void InjectFault(uint8_t faultCode) { fault_ = faultCode; }
 
   uint16_t Raw(uint16_t reg) const { return regs_[reg]; }
+  // Puts a value in place unchecked, as a drive set up by hand holds it (an old module's 3-11).
+  void Preset(uint16_t reg, uint16_t value) { regs_[reg] = value; }
 
 private:
   uint8_t CheckWrite(uint16_t reg, uint16_t value) const;

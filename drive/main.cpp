@@ -39,7 +39,10 @@ const char* kUsage =
     "  --link PATH            create a symbolic link PATH to the pseudo-terminal\n"
     "  --tcp PORT             listen on a TCP port (loopback) instead of a pseudo-terminal\n"
     "  --wire-baud BAUD       delay each reply by its line time at this speed (0: at once)\n"
-    "  --fault KIND[@STATION] no-reply | bad-lrc | lower-case | late[=MS] | exception=REG[:CODE]\n"
+    "  --fault KIND[@STATION][#K[+N]]  no-reply | bad-lrc | lower-case | late[=MS] |\n"
+    "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
+    "                         request on the line, +N: for N requests (default: to the end)\n"
+    "  --set REG=VALUE        start every station with this register value (repeatable)\n"
     "  --fault-code N@STATION the drive fault code shown in the status word\n";
 
 struct Options {
@@ -49,6 +52,7 @@ struct Options {
   int wireBaud = 0;
   std::vector<Fault> faults;
   std::vector<std::pair<int, int>> driveFaults;
+  std::vector<std::pair<int, int>> presets;  // register, value
 };
 
 int ToInt(const std::string& s)
@@ -58,6 +62,16 @@ int ToInt(const std::string& s)
 
 bool ParseFault(std::string text, Fault& f)
 {
+  if (auto hash = text.find('#'); hash != std::string::npos) {
+    std::string position = text.substr(hash + 1);
+    text = text.substr(0, hash);
+    if (auto plus = position.find('+'); plus != std::string::npos) {
+      f.count = ToInt(position.substr(plus + 1));
+      position = position.substr(0, plus);
+    }
+    f.from = ToInt(position);
+    if (f.from < 1 || f.count < 0) return false;
+  }
   if (auto at = text.find('@'); at != std::string::npos) {
     f.station = ToInt(text.substr(at + 1));
     text = text.substr(0, at);
@@ -76,7 +90,7 @@ bool ParseFault(std::string text, Fault& f)
   } else if (text == "exception") {
     f.kind = FaultKind::Exception;
     const auto colon = arg.find(':');
-    f.reg = ToInt(arg.substr(0, colon));
+    if (!arg.empty()) f.reg = ToInt(arg.substr(0, colon));
     if (colon != std::string::npos) f.code = static_cast<uint8_t>(ToInt(arg.substr(colon + 1)));
   } else {
     return false;
@@ -121,6 +135,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
       Fault f;
       if (!ParseFault(value(), f)) return false;
       o.faults.push_back(f);
+    } else if (a == "--set") {
+      const std::string s = value();
+      const auto eq = s.find('=');
+      if (eq == std::string::npos) return false;
+      const int r = ToInt(s.substr(0, eq));
+      if (r < 0 || r >= DriveStation::kRegisterSpace) return false;
+      o.presets.emplace_back(r, ToInt(s.substr(eq + 1)));
     } else if (a == "--fault-code") {
       const std::string s = value();
       const auto at = s.find('@');
@@ -195,7 +216,10 @@ int main(int argc, char** argv)
     return 2;
   }
   DriveServer server;
-  for (const auto& c : o.stations) server.AddStation(c);
+  for (const auto& c : o.stations) {
+    server.AddStation(c);
+    for (auto [r, v] : o.presets) server.Find(c.address)->Preset(static_cast<uint16_t>(r), static_cast<uint16_t>(v));
+  }
   for (const auto& f : o.faults) server.AddFault(f);
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));

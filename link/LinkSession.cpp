@@ -1,0 +1,47 @@
+// The request-with-retry call and the standard outcome handling on top of CommPg.
+#include "link/LinkSession.h"
+
+namespace fv::link {
+
+LinkSession::LinkSession(PortTable ports) : ports_(std::move(ports)) {}
+
+OpenResult LinkSession::Open() { return comm_.OpenPort(settings, ports_); }
+
+OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line) { return comm_.OpenLine(std::move(line), settings); }
+
+void LinkSession::Close() { comm_.ClosePort(); }
+
+LinkResult LinkSession::Request(const Builder& builder, int attempts)
+{
+  const bool broadcast = comm_.Station() == kBroadcastStation;
+  LinkResult r = LinkResult::TimeOut;
+  for (int i = 0; i < attempts; ++i) {
+    r = builder(comm_);
+    if (broadcast && r == LinkResult::TimeOut) return LinkResult::Ok;
+    if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
+  }
+  return r;
+}
+
+void LinkSession::Report(LinkResult result, LinkUi& ui, OutcomeStyle style)
+{
+  switch (result) {
+    case LinkResult::Ok: return;
+    case LinkResult::TimeOut: ui.Show(LinkMessage::Dialog(ui::TimeOutDialog, style.timeOutBeep)); return;
+    case LinkResult::BadReply: ui.Show(LinkMessage::Dialog(ui::CheckSumDialog)); return;
+    case LinkResult::Exception: ui.Show(LinkMessage::Exception(comm_.ExceptionCodeOfReply())); return;
+    case LinkResult::NotLinked: ui.Show(LinkMessage::Dialog(ui::NotLinkedDialog)); return;
+    // A builder that refused its arguments sent nothing; the procedures never ask for that, and
+    // a dialog about the line would mislead, so the command just stops.
+    case LinkResult::InvalidRequest: return;
+  }
+}
+
+bool LinkSession::RequestOrReport(const Builder& builder, LinkUi& ui, OutcomeStyle style)
+{
+  const LinkResult r = Request(builder);
+  Report(r, ui, style);
+  return r == LinkResult::Ok;
+}
+
+}  // namespace fv::link

@@ -1,0 +1,107 @@
+// Link and Unlink: opening the line, finding the stations that answer, reading the identity of a
+// single station.
+#include "link/LinkProcedures.h"
+#include "link/StationList.h"
+#include "link/LinkSupport.h"
+
+namespace fv::link {
+
+namespace {
+
+void ReportOpenFailure(OpenResult r, const LineSettings& settings, RunState& run, LinkUi& ui)
+{
+  LinkMessage m = LinkMessage::Text(OpenFailureStringId(r), ui::CommunicationCaption, false);
+  if (r == OpenResult::OpenFailed) m.number = settings.port;
+  if (r == OpenResult::ThreadFailed) m.detail = "Thread is open fail";
+  Tell(run, ui, m);
+}
+
+// Loopback to the current station, sent a second time after a time-out or a bad reply.
+LinkResult Loopback(LinkSession& session)
+{
+  return session.Request([](CommPg& c) { return c.LoopbackTest(); }, kLoopbackAttempts);
+}
+
+}  // namespace
+
+ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, std::string_view entry, bool all)
+{
+  if (session.Linked()) return ProcedureResult::Done;
+  ui.WaitBegin();
+  const auto fail = [&](LinkResult r) {
+    ui.WaitEnd();
+    if (r != LinkResult::Ok) TellOutcome(session, run, ui, r);
+    session.Close();
+    return r == LinkResult::Ok ? ProcedureResult::Cancelled : ProcedureResult::Failed;
+  };
+
+  if (const OpenResult o = session.Open(); o != OpenResult::Ok) {
+    ui.WaitEnd();
+    ReportOpenFailure(o, session.settings, run, ui);
+    return ProcedureResult::Failed;
+  }
+
+  StationList list = ParseStationList(entry, all);
+  session.stations = list.stations;
+  const size_t count = session.stations.size();
+  if (count > 1) {
+    ui.ProgressBegin(StationLine(ui, session.stations.front()), static_cast<int>(count));
+    int first = 0;
+    for (int& st : session.stations) {
+      if (ui.Cancelled()) {
+        ui.ProgressEnd();
+        return fail(LinkResult::Ok);
+      }
+      session.SetStation(st);
+      ui.ProgressText(StationLine(ui, st));
+      ui.ProgressStep();
+      if (Loopback(session) == LinkResult::TimeOut) st = 0;
+      else if (first == 0) first = st;
+    }
+    ui.ProgressEnd();
+    if (first == 0) return fail(LinkResult::TimeOut);
+    session.SetStation(first);
+  } else if (count == 0) {
+    bool any = false;
+    for (int st = 1; st <= kMaxStation; ++st) {
+      if (ui.Cancelled()) return fail(LinkResult::Ok);
+      session.SetStation(st);
+      if (Loopback(session) != LinkResult::TimeOut) any = true;
+    }
+    if (!any) return fail(LinkResult::TimeOut);
+  } else {
+    session.SetStation(session.stations.front());
+    LinkResult r = session.Request([](CommPg& c) { return c.ReadRunState(); });
+    if (r != LinkResult::Ok) return fail(r);
+    const bool running = session.LastDigit() != '0';
+    r = session.Request([](CommPg& c) { return c.ReadVersion(); });
+    if (r != LinkResult::Ok) return fail(r);
+    const int version = session.Value();
+    r = session.Request([](CommPg& c) { return c.ReadHorsepowerCode(); });
+    if (r != LinkResult::Ok) return fail(r);
+    run.LadderRunning = running;
+    session.driveVersion = version;
+    session.driveHorsepower = session.Value();
+  }
+  session.SetLinked(true);
+  run.StationLinked = true;
+  ui.WaitEnd();
+  ui.StatusChanged();
+  return ProcedureResult::Done;
+}
+
+void Unlink(LinkSession& session, RunState& run)
+{
+  session.Close();
+  session.SetLinked(false);
+  run.StationLinked = false;
+  // The monitor's windows and poll belong to the face; the mode ends here with the line.
+  run.MonitorMode = false;
+  if (!run.SimulationActive) {
+    run.LadderRunning = false;
+    run.LadderLive = false;
+  }
+  run.OnlineEdit = false;
+}
+
+}  // namespace fv::link

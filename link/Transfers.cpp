@@ -1,0 +1,418 @@
+// Read and Write: the ladder program with its function blocks, or the parameter set, block by
+// block with the progress window, between one station and the project.
+#include <functional>
+
+#include "link/LinkProcedures.h"
+#include "link/LinkSupport.h"
+#include "link/RegisterMap.h"
+#include "link/StationList.h"
+#include "link/TransferEncoding.h"
+#include "project/ParameterTable.h"
+#include "project/ProjectReset.h"
+
+namespace fv::link {
+
+namespace {
+
+constexpr int kReadLadderText = 2001;
+constexpr int kReadTimerText = 2002;
+constexpr int kReadCounterText = 2003;
+constexpr int kReadAnalogText = 2004;
+constexpr int kReadEncoderText = 2005;
+constexpr int kReadControlText = 2014;
+constexpr int kReadParametersText = 2016;
+constexpr int kWriteLadderText = 2006;
+constexpr int kWriteTimerText = 2007;
+constexpr int kWriteCounterText = 2008;
+constexpr int kWriteAnalogText = 2009;
+constexpr int kWriteEncoderText = 2010;
+constexpr int kWriteControlText = 2015;
+constexpr int kWriteParametersText = 2017;
+
+constexpr int kCode311 = 311;  // slip compensation, 0.0..20.0 % on new modules
+constexpr int kCode510 = 510;
+constexpr int kCode511 = 511;
+constexpr int kCode1500 = 1500;  // drive horsepower code
+constexpr int kLastOldModule = 220;  // Read: 220 and lower is an old module; Write: 220 and up is new
+
+int32_t SettingOf(const ProjectData& project, int code) { return project.ParameterTable[code / 100][code % 100].Setting; }
+
+int32_t FromRegister(int code, uint16_t value)
+{
+  const ParameterRowInfo* row = FindParameter(code);
+  return row && row->Min < 0 ? static_cast<int16_t>(value) : value;
+}
+
+enum class Step { Ok, Failed, Cancelled };
+
+// One block of requests under one progress text: request i of `count` (0-based) sent with the
+// retry rule, `done` told of each success. A failure closes the progress before its message.
+Step RunBlock(LinkSession& session, RunState& run, LinkUi& ui, int textId, int count,
+              const std::function<LinkResult(CommPg&, int)>& request, const std::function<void(int)>& done)
+{
+  ui.ProgressBegin(ui.Text(textId), count);
+  for (int i = 0; i < count; ++i) {
+    if (ui.Cancelled()) {
+      ui.ProgressEnd();
+      return Step::Cancelled;
+    }
+    const LinkResult r = session.Request([&](CommPg& c) { return request(c, i); });
+    if (r != LinkResult::Ok) {
+      ui.ProgressEnd();
+      TellOutcome(session, run, ui, r);
+      return Step::Failed;
+    }
+    if (done) done(i);
+    ui.ProgressStep();
+  }
+  ui.ProgressEnd();
+  return Step::Ok;
+}
+
+ProcedureResult ToResult(Step s) { return s == Step::Cancelled ? ProcedureResult::Cancelled : ProcedureResult::Failed; }
+
+// Reads every register of the ladder transfer into `image` (indexed by address).
+Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vector<uint16_t>& image, int& upper)
+{
+  auto copy = [&](uint16_t first, int size) {
+    for (int k = 0; k < size; ++k) image[static_cast<size_t>(first + k)] = session.Value(k);
+  };
+  auto block = [&](int textId, BlockKind kind) {
+    const BlockLayout& l = LayoutOf(kind);
+    return RunBlock(
+        session, run, ui, textId, l.count, [&](CommPg& c, int i) { return c.ReadRegisters(BlockRegister(l, i + 1), l.size); },
+        [&](int i) { copy(BlockRegister(l, i + 1), l.size); });
+  };
+  Step s = RunBlock(
+      session, run, ui, kReadLadderText, reg::LadderFrames,
+      [](CommPg& c, int f) { return c.ReadRegisters(reg::LadderFrame(f), reg::LadderFrameSize); },
+      [&](int f) { copy(reg::LadderFrame(f), reg::LadderFrameSize); });
+  if (s == Step::Ok) s = block(kReadTimerText, BlockKind::Timer);
+  if (s == Step::Ok) s = block(kReadCounterText, BlockKind::Counter);
+  if (s != Step::Ok) return s;
+  if (ui.Cancelled()) return Step::Cancelled;
+  const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
+  if (r != LinkResult::Ok) {
+    TellOutcome(session, run, ui, r);
+    return Step::Failed;
+  }
+  upper = session.Value(0);
+  session.lastUpperLimit = upper;
+  s = block(kReadAnalogText, BlockKind::Analog);
+  if (s == Step::Ok) s = block(kReadEncoderText, BlockKind::Encoder);
+  if (s == Step::Ok) s = block(kReadControlText, BlockKind::Control);
+  return s;
+}
+
+Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferStaging& staging)
+{
+  const std::vector<int>& codes = MappedParameterCodes();
+  const std::string text = ui.Text(kReadParametersText);
+  const bool oldModule = session.driveVersion <= kLastOldModule;
+  ui.ProgressBegin(text, static_cast<int>(codes.size()));
+  for (int code : codes) {
+    if (ui.Cancelled()) {
+      ui.ProgressEnd();
+      return Step::Cancelled;
+    }
+    ui.ProgressText(ParameterLine(text, code));
+    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    if (r != LinkResult::Ok) {
+      ui.ProgressEnd();
+      TellOutcome(session, run, ui, r);
+      return Step::Failed;
+    }
+    int32_t v = FromRegister(code, session.Value(0));
+    if (oldModule) {
+      if (code == kCode311 && v > 200) {
+        run.UiBusy = true;
+        if (!ui.AskYesNo(ui::OldModuleQuestion, ui::MessageBoxCaption)) v = 50;
+        run.UiBusy = false;
+      }
+      if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
+      if (code == kCode511 && v > 4) v = 0;
+    }
+    staging.parameters[code / 100][code % 100] = v;
+    ui.ProgressStep();
+  }
+  ui.ProgressEnd();
+  return Step::Ok;
+}
+
+std::string WithEnding(const std::string& name, const char* ending)
+{
+  return CapText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ending, kFileNameLength);
+}
+
+void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, ReadReport& report)
+{
+  if (!run.DocumentOpen) {
+    project.LadderPage = ladder;
+    project.CompareDocument = false;
+    ResetForNew(project, run);
+    ReinitialiseDocumentTables(project);
+    // What was read must survive the document window's first initialisation.
+    project.TablesLoaded = true;
+    report.projectCreated = true;
+  } else if (project.LadderPage != ladder) {
+    project.LadderPage = ladder;
+    project.ProjectFileName = WithEnding(project.ProjectFileName, ladder ? ".plc" : ".qpr");
+    report.pageSwitched = true;
+  }
+  if (ladder) {
+    LadderProgram& p = project.Ladder;
+    const LadderProgram& s = staging.ladder;
+    p.cells = s.cells;
+    p.flags = s.flags;
+    p.TimerTable = s.TimerTable;
+    p.CounterTable = s.CounterTable;
+    p.AnalogCompareTable = s.AnalogCompareTable;
+    p.EncoderCompareTable = s.EncoderCompareTable;
+    p.ControlBlockTable = s.ControlBlockTable;
+    project.CompareDocument = false;
+  } else {
+    for (int code : MappedParameterCodes())
+      project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+  }
+  project.ProjectModified = true;
+}
+
+}  // namespace
+
+const std::vector<int>& WrittenParameterCodes()
+{
+  static const std::vector<int> codes = [] {
+    std::vector<int> out;
+    for (int code : MappedParameterCodes())
+      if (code / 100 != 13 && (code / 100 != 15 || code == 1505)) out.push_back(code);
+    return out;
+  }();
+  return codes;
+}
+
+ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& run, LinkUi& ui, const ReadRequest& request)
+{
+  ReadReport report;
+  if (!session.Linked()) {
+    Tell(run, ui, LinkMessage::Dialog(ui::NotLinkedDialog));
+    report.result = ProcedureResult::NotLinked;
+    return report;
+  }
+  session.SetStation(request.station);
+  ui.StatusChanged();
+  auto failed = [&](LinkResult r) {
+    TellOutcome(session, run, ui, r);
+    report.result = ProcedureResult::Failed;
+    return report;
+  };
+
+  if (request.ladder) {
+    const LinkResult r = session.Request([](CommPg& c) { return c.ReadRegisters(reg::Password, 1); });
+    if (r != LinkResult::Ok) return failed(r);
+    if (const int password = session.Value(); password != 0) {
+      run.UiBusy = true;
+      const std::optional<int> typed = ui.AskPassword(ui::PasswordDialog);
+      run.UiBusy = false;
+      if (!typed) {
+        report.result = ProcedureResult::Cancelled;
+        return report;
+      }
+      if (*typed != password) {
+        Tell(run, ui, LinkMessage::Text(ui::PasswordErrorText, ui::ErrorMessageCaption));
+        return report;
+      }
+    }
+  }
+  LinkResult r = session.Request([](CommPg& c) { return c.ReadVersion(); });
+  if (r != LinkResult::Ok) return failed(r);
+  session.driveVersion = session.Value();
+  ui.StatusChanged();
+  r = session.Request([](CommPg& c) { return c.ReadHorsepowerCode(); });
+  if (r != LinkResult::Ok) return failed(r);
+  session.driveHorsepower = session.Value();
+  ui.StatusChanged();
+
+  Step s;
+  if (request.ladder) {
+    std::vector<uint16_t> image(reg::IoImage, 0);
+    int upper = kDefaultUpperLimit;
+    s = ReadLadderImage(session, run, ui, image, upper);
+    if (s == Step::Ok) report.staging.ladder = DecodeProgram(image, upper);
+  } else {
+    s = ReadParameters(session, run, ui, report.staging);
+  }
+  if (s != Step::Ok) {
+    report.result = ToResult(s);
+    return report;
+  }
+  ApplyRead(project, run, request.ladder, report.staging, report);
+  report.result = ProcedureResult::Done;
+  return report;
+}
+
+bool CheckDoubleUse(const ProjectData& project, RunState& run, LinkUi& ui)
+{
+  if (!project.LadderPage) return true;
+  const std::string list = DoubleUseList(project.Ladder);
+  if (list.empty()) return true;
+  LinkMessage m = LinkMessage::Text(ui::DoubleUsedText, ui::ErrorMessageCaption);
+  m.detail = list;
+  Tell(run, ui, m);
+  return false;
+}
+
+namespace {
+
+Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui)
+{
+  const LadderProgram& program = project.Ladder;
+  Step s = RunBlock(session, run, ui, kWriteLadderText, reg::LadderFrames, [&](CommPg& c, int f) {
+    const auto words = EncodeLadderFrame(program, f);
+    return c.WriteRegisters(reg::LadderFrame(f), words);
+  }, nullptr);
+  int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
+  auto block = [&](int textId, BlockKind kind) {
+    const BlockLayout& l = LayoutOf(kind);
+    return RunBlock(session, run, ui, textId, l.count, [&](CommPg& c, int i) {
+      const std::vector<uint16_t> words = EncodeBlock(program, kind, i + 1, upper);
+      return c.WriteRegisters(BlockRegister(l, i + 1), words);
+    }, nullptr);
+  };
+  if (s == Step::Ok) s = block(kWriteTimerText, BlockKind::Timer);
+  if (s == Step::Ok) s = block(kWriteCounterText, BlockKind::Counter);
+  if (s != Step::Ok) return s;
+  if (session.Station() != kBroadcastStation) {
+    if (ui.Cancelled()) return Step::Cancelled;
+    const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
+    if (r != LinkResult::Ok) {
+      TellOutcome(session, run, ui, r);
+      return Step::Failed;
+    }
+    upper = session.Value(0);
+    session.lastUpperLimit = upper;
+  }
+  s = block(kWriteAnalogText, BlockKind::Analog);
+  if (s == Step::Ok) s = block(kWriteEncoderText, BlockKind::Encoder);
+  if (s == Step::Ok) s = block(kWriteControlText, BlockKind::Control);
+  return s;
+}
+
+enum class StationEnd { Written, Skipped, Stop, Cancelled };
+
+// After a failure at one station of several: dialog 53 or 54 decides.
+StationEnd ContinueOrStop(RunState& run, LinkUi& ui, bool several, int dialogId, bool beep)
+{
+  if (!several) return StationEnd::Stop;
+  run.UiBusy = true;
+  const bool go = ui.AskContinue(dialogId, beep);
+  run.UiBusy = false;
+  return go ? StationEnd::Skipped : StationEnd::Stop;
+}
+
+// A failed request of the parameter path: time-out and exception may go on with the next station.
+StationEnd ParameterFailure(LinkSession& session, RunState& run, LinkUi& ui, LinkResult r, bool several)
+{
+  if (r == LinkResult::TimeOut && several) return ContinueOrStop(run, ui, several, ui::ContinueTimeOutDialog, true);
+  TellOutcome(session, run, ui, r);
+  if (r == LinkResult::Exception) return ContinueOrStop(run, ui, several, ui::ContinueDialog, false);
+  return StationEnd::Stop;
+}
+
+StationEnd WriteParameters(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui, bool several,
+                           bool& noticeShown)
+{
+  if (session.Station() != kBroadcastStation) {
+    const LinkResult r = session.Request([](CommPg& c) { return c.ReadHorsepowerCode(); });
+    if (r != LinkResult::Ok) return ParameterFailure(session, run, ui, r, several);
+    if (session.Value() != static_cast<uint16_t>(SettingOf(project, kCode1500))) {
+      Tell(run, ui, LinkMessage::Text(ui::HorsepowerErrorText, ui::ErrorCaption));
+      return ContinueOrStop(run, ui, several, ui::ContinueDialog, false);
+    }
+  }
+  const std::vector<int>& codes = WrittenParameterCodes();
+  const std::string text = ui.Text(kWriteParametersText);
+  const bool newModule = session.driveVersion >= kLastOldModule;
+  ui.ProgressBegin(text, static_cast<int>(codes.size()));
+  for (int code : codes) {
+    if (ui.Cancelled()) {
+      ui.ProgressEnd();
+      return StationEnd::Cancelled;
+    }
+    ui.ProgressText(ParameterLine(text, code));
+    int32_t v = SettingOf(project, code);
+    if (newModule) {
+      if (code == kCode311 && v > 200) {
+        v = 50;
+        if (!noticeShown) {
+          noticeShown = true;
+          Tell(run, ui, LinkMessage::Text(ui::NewModuleNotice, ui::MessageBoxCaption, false));
+        }
+      }
+      if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
+      if (code == kCode511 && v > 4) v = 0;
+    }
+    const auto value = static_cast<uint16_t>(v);
+    const LinkResult r = session.Request([code, value](CommPg& c) { return c.WriteParameter(code, value); });
+    if (r != LinkResult::Ok) {
+      ui.ProgressEnd();
+      return ParameterFailure(session, run, ui, r, several);
+    }
+    ui.ProgressStep();
+  }
+  ui.ProgressEnd();
+  return StationEnd::Written;
+}
+
+}  // namespace
+
+WriteReport WriteTransfer(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui,
+                          std::string_view entry, bool all)
+{
+  WriteReport report;
+  if (!session.Linked()) {
+    Tell(run, ui, LinkMessage::Dialog(ui::NotLinkedDialog));
+    report.result = ProcedureResult::NotLinked;
+    return report;
+  }
+  const bool ladder = project.LadderPage;
+  if (!CheckDoubleUse(project, run, ui)) return report;
+  session.stations = ParseStationList(entry, all).stations;
+  const std::vector<int> targets = session.stations.empty() ? std::vector<int>{kBroadcastStation} : session.stations;
+  const bool several = targets.size() > 1;
+  bool noticeShown = false;
+  for (int st : targets) {
+    if (ui.Cancelled()) {
+      report.result = ProcedureResult::Cancelled;
+      return report;
+    }
+    session.SetStation(st);
+    ui.StatusChanged();
+    if (session.stations.size() == 1) {
+      if (const LinkResult r = session.Request([](CommPg& c) { return c.ReadVersion(); }); r != LinkResult::Ok) {
+        TellOutcome(session, run, ui, r);
+        return report;
+      }
+      session.driveVersion = session.Value();
+      ui.StatusChanged();
+    }
+    if (ladder) {
+      const Step s = WriteLadder(session, project, run, ui);
+      if (s != Step::Ok) {
+        report.result = ToResult(s);
+        return report;
+      }
+      report.written.push_back(st);
+      continue;
+    }
+    switch (WriteParameters(session, project, run, ui, several, noticeShown)) {
+      case StationEnd::Written: report.written.push_back(st); break;
+      case StationEnd::Skipped: break;
+      case StationEnd::Stop: return report;
+      case StationEnd::Cancelled: report.result = ProcedureResult::Cancelled; return report;
+    }
+  }
+  report.result = ProcedureResult::Done;
+  return report;
+}
+
+}  // namespace fv::link
