@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ladder/FunctionBlockKind.h"
 #include "link/Frame.h"
 #include "link/PortTable.h"
 #include "link/SerialLine.h"
@@ -51,8 +52,8 @@ enum class OpenResult {
 int OpenFailureStringId(OpenResult r);
 inline constexpr int kCommunicationCaptionId = 3011;  // "Communication Message"
 
-// Function-block kinds of ReadFunctionValue and the force words of WriteForce.
-enum class FunctionValueKind : int { Timer = 1, Counter = 2, Analog = 3, DriveValues = 4, Encoder = 5 };
+// Kinds of ReadFunctionValue, next to the function-block table.
+using fv::FunctionValueKind;
 
 class CommPg {
 public:

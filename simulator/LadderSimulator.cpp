@@ -33,7 +33,7 @@ constexpr std::array<ContactDecode, 256> MakeContactTable() {
     if (info.kind == ElementKind::D) {
       t[up] = {ContactClass::Rising, row, 0, 0, 0, 0, 1};
       t[low] = {ContactClass::Falling, row, 0, 0, 0, 0, 1};
-    } else if (info.coilRole == CoilRole::ControlBlock) {
+    } else if (info.kind == ElementKind::F) {
       t[up] = {ContactClass::ControlNormal, row, 0, 0, 1, 1, 0};
       t[low] = {ContactClass::ControlInverted, row, 1, 0, 1, 1, 0};
     } else if (info.asContact) {
@@ -179,41 +179,41 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
     const auto un = static_cast<size_t>(n);
     const bool powered = (coilPower >> line) & 1;
     const OutputType type = kOutputTypeTable[c[kCoilTypeOffset]];
-    switch (coil.role) {
-      case CoilRole::Bit: {
-        uint8_t& state = image.Bit(coil.kind, n);
-        uint8_t& pulse = (coil.kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
-        switch (type) {
-          case OutputType::Normal: state = powered ? 1 : 0; break;
-          case OutputType::Set: if (powered) state = 1; break;
-          case OutputType::Reset: if (powered) state = 0; break;
-          case OutputType::Pulse:
-            if (powered && pulse == 0) {
-              state = state ? 0 : 1;
-              pulse = 1;
-            } else if (!powered && pulse == 1) {
-              pulse = 0;
-            }
-            break;
-          case OutputType::None: break;
-        }
-        break;
+    if (coil.role == CoilRole::Bit) {
+      uint8_t& state = image.Bit(coil.kind, n);
+      uint8_t& pulse = (coil.kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
+      switch (type) {
+        case OutputType::Normal: state = powered ? 1 : 0; break;
+        case OutputType::Set: if (powered) state = 1; break;
+        case OutputType::Reset: if (powered) state = 0; break;
+        case OutputType::Pulse:
+          if (powered && pulse == 0) {
+            state = state ? 0 : 1;
+            pulse = 1;
+          } else if (!powered && pulse == 1) {
+            pulse = 0;
+          }
+          break;
+        case OutputType::None: break;
       }
-      case CoilRole::Timer:
+      continue;
+    }
+    switch (coil.kind) {
+      case ElementKind::T:
         if (type == OutputType::Normal) timers[un].W = powered ? (timers[un].W | 1) : (timers[un].W & ~1);
         break;
-      case CoilRole::Counter:
+      case ElementKind::C:
         CounterCoilPresent[un] = 1;
         counters[un].W = powered ? (counters[un].W | 1) : (counters[un].W & ~1);
         if (!powered) counters[un].armed = 1;
         break;
-      case CoilRole::AnalogCompare:
+      case ElementKind::G:
         analogs[un].enable = powered ? (analogs[un].enable | 1) : (analogs[un].enable & ~1);
         break;
-      case CoilRole::EncoderCompare:
+      case ElementKind::H:
         encoders[un].enable = powered ? (encoders[un].enable | 1) : (encoders[un].enable & ~1);
         break;
-      case CoilRole::ControlBlock:
+      case ElementKind::F:
         if (powered) {
           for (int other = 1; other <= InfoOf(ElementKind::F).maxNumber; ++other)
             if (other != n) image.F[static_cast<size_t>(other)] = 0;
@@ -222,7 +222,7 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
           image.F[un] &= ~1;
         }
         break;
-      case CoilRole::None: break;
+      default: break;
     }
   }
   for (int n = 1; n <= 15; ++n)

@@ -13,7 +13,7 @@ class QTimer;
 // Current values of blocks and quantities, from the simulator or the monitor.
 struct BlockLiveValues {
   // which: 0 timer elapsed 1, counter count, encoder A1/C, analog current; 1 timer elapsed 2.
-  std::function<int(int blockKindCode, int number, int which)> block;
+  std::function<int(fv::ElementKind kind, int number, int which)> block;
   // Quantity q (1..7) in the stored form of its analog format (unit for V3..V5).
   std::function<int(int quantity, int unit)> quantity;
 };

@@ -19,6 +19,7 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "ladder/BlockSettings.h"
+#include "ladder/FunctionBlockKind.h"
 #include "ladder/ui/CoilOutEdit.h"
 #include "ladder/ui/CommentDialog.h"
 #include "ladder/ui/ContactEdit.h"
@@ -373,11 +374,11 @@ bool LadderPage::RunContactDialog(ContactChoice& choice) {
 
 bool LadderPage::RunCoilDialog(CoilChoice& choice) {
   BlockLiveValues live;
-  live.block = [this](int code, int n, int which) {
-    switch (code) {
-      case 1: return which ? sim().timers[static_cast<size_t>(n)].elapsed2 : sim().timers[static_cast<size_t>(n)].elapsed1;
-      case 2: return sim().counters[static_cast<size_t>(n)].count;
-      case 5: return sim().encoders[static_cast<size_t>(n)].currentValue;
+  live.block = [this](ElementKind kind, int n, int which) {
+    switch (kind) {
+      case ElementKind::T: return which ? sim().timers[static_cast<size_t>(n)].elapsed2 : sim().timers[static_cast<size_t>(n)].elapsed1;
+      case ElementKind::C: return sim().counters[static_cast<size_t>(n)].count;
+      case ElementKind::H: return sim().encoders[static_cast<size_t>(n)].currentValue;
       default: return 0;
     }
   };
@@ -558,7 +559,7 @@ void LadderPage::DrawBlockBox(QPainter& p) {
     session_.InfoBlockKind = session_.InfoBlockNumber = 0;
     return;
   }
-  session_.InfoBlockKind = BlockKindCode(kind);
+  session_.InfoBlockKind = DocumentBlockCode(kind);
   session_.InfoBlockNumber = number;
   const FunctionBlockEntry& e = (*project_.Ladder.TableOf(kind))[number];
   const int X0 = X();
@@ -603,8 +604,8 @@ void LadderPage::DrawBlockBox(QPainter& p) {
   auto timerValue = [](int v, int base) {
     return Q(FormatTimerValue(v, base)) + (base == 1 ? QStringLiteral(" ") : QStringLiteral("  "));
   };
-  switch (InfoOf(kind).coilRole) {
-    case CoilRole::Timer: {
+  switch (kind) {
+    case ElementKind::T: {
       const std::vector<int> pins = TimerSettings::HasReset(timer.mode) ? std::vector<int>{43, 77} : std::vector<int>{43};
       section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
               {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
@@ -615,14 +616,14 @@ void LadderPage::DrawBlockBox(QPainter& p) {
                 {false, true, false, false});
       break;
     }
-    case CoilRole::Counter: {
+    case ElementKind::C: {
       const CounterSettings s = DecodeCounter(e);
       section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
               {Fixed("%d     ", s.mode), Fixed("%04d  ", sim().counters[static_cast<size_t>(number)].count), Fixed("%04d  ", s.preset), QString()},
               {false, true, false, false});
       break;
     }
-    case CoilRole::ControlBlock: {
+    case ElementKind::F: {
       const ControlSettings s = DecodeControl(e);
       const AnalogFormat freq = AnalogFormatOf(3, 2);
       auto source = [](int src) { return src == 0 ? QStringLiteral(" n") : src == 1 ? QStringLiteral("V3") : QStringLiteral("V5"); };
@@ -635,7 +636,7 @@ void LadderPage::DrawBlockBox(QPainter& p) {
               {false, false, s.setSource != 0, s.segmentSource != 0});
       break;
     }
-    case CoilRole::AnalogCompare: {
+    case ElementKind::G: {
       const AnalogSettings s = DecodeAnalog(e);
       const AnalogFormat f = AnalogFormatOf(s.quantity, s.unit);
       int current = Quantities::HasUnits(s.quantity) ? sim().quantities.Unit(s.quantity, static_cast<AnalogUnit>(s.unit))
@@ -647,7 +648,7 @@ void LadderPage::DrawBlockBox(QPainter& p) {
               {false, true, false, false});
       break;
     }
-    case CoilRole::EncoderCompare: {
+    case ElementKind::H: {
       const EncoderSettings s = DecodeEncoder(e);
       section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
               {Fixed("%d     ", s.mode), Fixed("%05d ", sim().encoders[static_cast<size_t>(number)].currentValue),
