@@ -2,6 +2,8 @@
 // stop. Function blocks are in FunctionBlocks.cpp.
 #include "simulator/LadderSimulator.h"
 
+#include <cctype>
+
 #include "project/RunState.h"
 #include "simulator/VerticalLinks.h"
 
@@ -248,6 +250,13 @@ void LadderSimulator::OnTimerTick(const RunState& rs, const LadderProgram& progr
   }
 }
 
+bool LadderSimulator::DocumentTick(const RunState& rs, const LadderProgram& program, bool ladderPage) {
+  const bool simulating = rs.SimulationActive && rs.LadderLive;
+  if (simulating) OnTimerTick(rs, program);
+  else if (rs.MonitorMode && ladderPage) EvaluateLadder(program, false);
+  return simulating;
+}
+
 void LadderSimulator::OnSecondTick(const RunState& rs) {
   if (rs.SimulationActive && rs.LadderLive) ++clock.seconds;
 }
@@ -327,6 +336,20 @@ void LadderSimulator::ProjectReplaced() {
 void LadderSimulator::InjectEncoderPulses() {
   for (int n = 1; n <= InfoOf(ElementKind::H).maxNumber; ++n)
     encoders[static_cast<size_t>(n)].pendingPulses += EncoderToolValue;
+}
+
+bool LadderSimulator::ContactOn(const LadderProgram& program, int line, int column, bool ladderLive) const {
+  const int pos = line * kCellsPerLine + CellOffsetOfColumn(column);
+  const uint8_t* c = program.cells.data() + pos;
+  if (column == 6) return c[1] != ' ' && ReadElementRef(static_cast<uint8_t>(std::toupper(c[1])), c[2]) == 1;
+  if (c[0] == '-') return ladderLive;
+  if (c[0] == 'D') return risingOutput[static_cast<size_t>(pos)] == 1;
+  if (c[0] == 'd') return fallingOutputInverted[static_cast<size_t>(pos)] == 0;
+  return c[0] != ' ' && ReadElementRef(c) == 1;
+}
+
+bool LadderSimulator::ElementOn(ElementKind kind, int number) const {
+  return ReadElementRef(static_cast<uint8_t>(InfoOf(kind).upper), CharOfNumber(number)) == 1;
 }
 
 }  // namespace fv

@@ -15,20 +15,36 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/Notifications.h"
 #include "app/platform/Messages.h"
+#include "ladder/BlockChecks.h"
 #include "ladder/FunctionBlockKind.h"
+#include "simulator/BlockReadings.h"
 #include "simulator/ElementImage.h"
 
 using namespace fv;
 
 namespace {
 
+// The edit box of a refused value.
+int FieldControlId(CheckedField f) {
+  switch (f) {
+    case CheckedField::Acceleration: return 109;
+    case CheckedField::Deceleration: return 110;
+    case CheckedField::SetFrequency: return 111;
+    case CheckedField::SegmentFrequency: return 149;
+    case CheckedField::A2: return 103;
+    case CheckedField::C: return 139;
+    case CheckedField::None: break;
+  }
+  return 0;
+}
+
 const char* const kTabTexts[8] = {"Q", "M", "T", "C", "G", "H", "F", "' '"};
 const char* const kContactKinds = "IQMTCGHFiqmtcghf";
 const char* const kTimeBases[3] = {"0.1Sec", "1 Sec", "1 Min"};
 const char* const kUnits[4] = {"Volt.", "Amp.", "Freq.", "Scale"};
 const char* const kSources[3] = {"n", "V3", "V5"};
-constexpr int kBlockRefreshTimerId = 9108;
 constexpr int kBlockRefreshMs = 400;
 
 // Controls that some kind shows; everything else of the function section stays hidden.
@@ -60,16 +76,16 @@ int MaxLength(int intDigits, int decimals) { return intDigits + (decimals ? deci
 }  // namespace
 
 CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLine, ProjectData& project,
-                         const RunState& run, LadderSession& session, BlockLiveValues live)
+                         RunState& run, BlockLiveValues live)
     : LoadedDialog(31, parent), choice_(start), programLine_(programLine), project_(project), run_(run),
-      session_(session), live_(std::move(live)) {
+      live_(std::move(live)) {
   if (choice_.existing) {
     startKind_ = choice_.tab == kCoilTabBlank ? ' ' : InfoOf(Kind()).upper;
     startNumber_ = choice_.number;
     startType_ = choice_.outputType;
   }
-  session_.ChangedBlockKind = 0;
-  session_.ChangedBlockNumber = choice_.number;
+  run_.ChangedBlockKind = 0;
+  run_.ChangedBlockNumber = choice_.number;
 
   auto* tabs = C<QTabWidget>(101);
   if (tabs) {
@@ -148,7 +164,7 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
     if (HasBlock()) {
       refresh_ = new QTimer(dialog_);
       refresh_->setObjectName(QStringLiteral("BlockRefreshTimer"));
-      refresh_->setProperty("timerId", kBlockRefreshTimerId);
+      refresh_->setProperty("timerId", fv::app::kCoilDialogTimerId);
       refresh_->setInterval(kBlockRefreshMs);
       QObject::connect(refresh_, &QTimer::timeout, dialog_, [this] { RefreshLive(); });
       refresh_->start();
@@ -439,8 +455,9 @@ void CoilOutEdit::RefreshLive() {
     case ElementKind::F: {
       const AnalogFormat freq = AnalogFormatOf(3, 2);
       const int src[2] = {C<QComboBox>(145)->currentIndex(), C<QComboBox>(146)->currentIndex()};
-      if (src[0]) set(150, FormatAnalog(quantity(src[0] == 1 ? 3 : 5, 2), freq));
-      if (src[1]) set(148, FormatAnalog(quantity(src[1] == 1 ? 3 : 5, 2), freq));
+      const int freqUnit = static_cast<int>(AnalogUnit::Freq);
+      if (src[0]) set(150, FormatAnalog(quantity(ControlSourceQuantity(src[0]), freqUnit), freq));
+      if (src[1]) set(148, FormatAnalog(quantity(ControlSourceQuantity(src[1]), freqUnit), freq));
       break;
     }
     default: break;
@@ -479,16 +496,18 @@ void CoilOutEdit::OnOk() {
     control.segmentSource = C<QComboBox>(146)->currentIndex();
     control.setFrequency = ParseFixed(text(111), 2);
     control.segmentFrequency = ParseFixed(text(149), 2);
-    if (control.acceleration < 1 || control.acceleration > 36000) { Refuse(5053, 109); return; }
-    if (control.deceleration < 1 || control.deceleration > 36000) { Refuse(5054, 110); return; }
-    if (control.setSource == 0 && control.setFrequency > 65000) { Refuse(5004, 111); return; }
-    if (control.segmentSource == 0 && control.segmentFrequency > 65000) { Refuse(5004, 149); return; }
+    if (const BlockRefusal r = CheckControl(control)) {
+      Refuse(r.textId, FieldControlId(r.field));
+      return;
+    }
   }
   if (role == ElementKind::H) {
     encoder.a2 = ParseFixed(text(103), 0);
     encoder.c = ParseFixed(text(139), 0);
-    if (encoder.a2 > 65535) { Refuse(5048, 103); return; }
-    if (encoder.c > 65535 || encoder.c < 1) { Refuse(5049, 139); return; }
+    if (const BlockRefusal r = CheckEncoder(encoder)) {
+      Refuse(r.textId, FieldControlId(r.field));
+      return;
+    }
   }
   if (!blank) {
     const QString t = C<QComboBox>(105)->currentText();
@@ -556,8 +575,8 @@ void CoilOutEdit::OnOk() {
       default: break;
     }
     if (run_.MonitorMode) {
-      if (PresetChanged(kind, before, entry)) session_.ChangedBlockKind = DocumentBlockCode(kind);
-      session_.ChangedBlockNumber = choice_.number;
+      if (PresetChanged(kind, before, entry)) run_.ChangedBlockKind = DocumentBlockCode(kind);
+      run_.ChangedBlockNumber = choice_.number;
     }
   }
   choice_.kind = blank ? ' ' : InfoOf(kind).upper;

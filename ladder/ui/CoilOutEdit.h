@@ -22,7 +22,7 @@ class CoilOutEdit : public ladderui::LoadedDialog {
  public:
   // programLine: the program line whose coil is edited (for the double-use rule).
   CoilOutEdit(QWidget* parent, const fv::CoilChoice& start, int programLine, fv::ProjectData& project,
-              const fv::RunState& run, fv::LadderSession& session, BlockLiveValues live = {});
+              fv::RunState& run, BlockLiveValues live = {});
   ~CoilOutEdit();
   int Execute();
   const fv::CoilChoice& Result() const { return choice_; }
@@ -47,8 +47,7 @@ class CoilOutEdit : public ladderui::LoadedDialog {
   fv::CoilChoice choice_;
   int programLine_;
   fv::ProjectData& project_;
-  const fv::RunState& run_;
-  fv::LadderSession& session_;
+  fv::RunState& run_;
   BlockLiveValues live_;
   QTimer* refresh_ = nullptr;
   char startKind_ = ' ';
