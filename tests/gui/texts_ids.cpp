@@ -142,8 +142,14 @@ QStringList MissingIds(const QString& file, const QString& text,
 }
 
 QString RepoRoot() {
+#ifdef QT_TESTCASE_SOURCEDIR
+  // tests/ of the source tree, absolute: __FILE__ is relative to the build folder, not to the
+  // folder ctest runs the test in.
+  return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/..")).absolutePath();
+#else
   // This file sits in tests/gui/ of the source tree.
   return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+#endif
 }
 
 }  // namespace
