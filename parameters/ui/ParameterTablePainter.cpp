@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/platform/Fonts.h"
+#include "app/platform/Latin1.h"
 #include "app/platform/Texts.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr int kColumnLines[] = {10, 340, 390, 510, 630, 750};
 constexpr int kRowHeight = ParameterTablePainter::kRowHeight;
 constexpr int kTableTop = ParameterTablePainter::kTableTop;
 const QColor kCursorFill(0, 0, 160);
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
 // A fill from (x1,y1) up to, not including, (x2,y2): cells keep their right and bottom edges.
 QRect Cell(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1, y2 - y1); }
@@ -60,14 +59,14 @@ void ParameterTablePainter::Paint(QPainter& painter, ParameterViewRange view) co
     const int textY = top + 5;
     painter.setPen(Qt::black);
     painter.setFont(sans);
-    painter.drawText(QRect(13, textY, 326, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Description));
+    painter.drawText(QRect(13, textY, 326, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Description));
     painter.setFont(mono);
-    painter.drawText(QRect(345, textY, 44, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Code));
-    painter.drawText(QRect(396, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Range));
+    painter.drawText(QRect(345, textY, 44, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Code));
+    painter.drawText(QRect(396, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Range));
     painter.setPen(Qt::red);
-    painter.drawText(QRect(516, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Default));
+    painter.drawText(QRect(516, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Default));
     painter.setPen(n == view.cursor ? Qt::white : Qt::blue);
-    painter.drawText(QRect(636, textY, 110, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Setting));
+    painter.drawText(QRect(636, textY, 110, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Setting));
   }
 
   painter.setPen(thin);
