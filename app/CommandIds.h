@@ -66,6 +66,26 @@ enum CommandId : int {
   CmAbout = 902,
 };
 
+// The ladder page's Mark popup (menu 2000); its commands belong to the page, not the client.
+inline constexpr int kMenuMark = 2000;
+enum MarkCommandId : int {
+  CmMarkStart = 20001,
+  CmMarkEnd = 20002,
+  CmMarkCut = 20003,
+  CmMarkCopy = 20004,
+  CmMarkPaste = 20005,
+};
+
+// Ladder tools by number (tool n is command CmTool1 + n - 1): 1..9 the contact and coil kinds,
+// then these.
+enum LadderToolId : int {
+  ToolWire = 10,
+  ToolLink = 11,
+  ToolDelete = 12,
+  ToolInsertLine = 13,
+  ToolComment = 14,
+};
+
 constexpr int kRecentFileCount = 4;
 constexpr int kToolCount = 14;
 

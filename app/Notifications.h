@@ -90,6 +90,8 @@ enum TimerId : int {
   TimerMinute = 9106,  // 60 s while the simulator runs
 };
 constexpr int kTimerTickMs = 400;
+// The coil dialog's own 400 ms refresh of live block values (not a client timer).
+inline constexpr int kCoilDialogTimerId = 9108;
 constexpr int kTimerSecondMs = 1000;
 constexpr int kTimerMinuteMs = 60000;
 

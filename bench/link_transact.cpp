@@ -122,9 +122,9 @@ void BM_ReadLadderSequenceAt38400(benchmark::State& state)
   };
   std::vector<Step> steps = {{reg::Password, 1}, {reg::Version, 1}, {reg::HorsepowerCode, 1}};
   for (int f = 0; f < reg::LadderFrames; ++f) steps.push_back({reg::LadderFrame(f), reg::LadderFrameSize});
-  auto blocks = [&](BlockKind kind) {
-    const BlockLayout& l = LayoutOf(kind);
-    for (int n = 1; n <= l.count; ++n) steps.push_back({BlockRegister(l, n), l.size});
+  auto blocks = [&](fv::ElementKind kind) {
+    const fv::FunctionBlockKindInfo& b = *fv::BlockInfoOf(kind);
+    for (int n = 1; n <= b.entries; ++n) steps.push_back({b.Register(n), b.blockRegisters});
   };
   blocks(BlockKind::Timer);
   blocks(BlockKind::Counter);

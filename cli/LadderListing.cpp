@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "cli/Csv.h"
+#include "ladder/BlockValues.h"
+#include "ladder/FunctionBlockKind.h"
 
 namespace fv::cli {
 
@@ -17,15 +19,6 @@ namespace {
 std::string OrBlank(std::string text, std::string_view blank) {
   return text.empty() ? std::string(blank) : text;
 }
-
-// Block fields are listed as stored, the way the scan reads them; the coil dialog's decoding
-// would fold values it cannot show (a time base 0, a mode 0) into its own range.
-using BlockData = std::array<uint8_t, kFunctionBlockDataBytes>;
-
-int High(uint8_t b) { return b >> 4; }
-int Low(uint8_t b) { return b & 0x0F; }
-int Bcd4(const BlockData& d, int i) { return BcdPairToInt(d[i], d[i + 1]); }
-std::string Ref(const BlockData& d, int i) { return OrBlank(ElementRefText(&d[i]), ".."); }
 
 char OutputTypeChar(uint8_t typeByte) {
   switch (OutputTypeOfByte(typeByte)) {
@@ -59,35 +52,16 @@ void WriteCommentLine(const LineComment& comment, std::ostream& out) {
   }
 }
 
+// Block values are listed as stored, the way the scan reads them; the coil dialog would fold
+// values it cannot show (a time base 0, a mode 0) into its own range.
 void WriteBlocks(const LadderProgram& program, std::ostream& out) {
-  for (int n = 1; n <= InfoOf(ElementKind::T).maxNumber; ++n) {
-    const BlockData& d = program.TimerTable[n].d;
-    out << 'T' << n << " mode=" << High(d[0]) << " base1=" << Low(d[7]) << " base2=" << High(d[7])
-        << " preset1=" << Bcd4(d, 1) << " preset2=" << Bcd4(d, 3) << " reset=" << Ref(d, 5) << '\n';
-  }
-  for (int n = 1; n <= InfoOf(ElementKind::C).maxNumber; ++n) {
-    const BlockData& d = program.CounterTable[n].d;
-    out << 'C' << n << " mode=" << High(d[0]) << " dir=" << Ref(d, 3) << " reset=" << Ref(d, 5)
-        << " preset=" << Bcd4(d, 1) << '\n';
-  }
-  for (int n = 1; n <= InfoOf(ElementKind::G).maxNumber; ++n) {
-    const BlockData& d = program.AnalogCompareTable[n].d;
-    out << 'G' << n << " mode=" << High(d[0]) << " quantity=" << Low(d[0]) << " unit=" << Low(d[6])
-        << " upper=" << High(d[5]) * 10000 + Bcd4(d, 1) << " lower=" << Low(d[5]) * 10000 + Bcd4(d, 3)
-        << '\n';
-  }
-  for (int n = 1; n <= InfoOf(ElementKind::H).maxNumber; ++n) {
-    const BlockData& d = program.EncoderCompareTable[n].d;
-    out << 'H' << n << " mode=" << High(d[0]) + 1 << " dir=" << Ref(d, 5) << " reset=" << Ref(d, 7)
-        << " a2=" << High(d[9]) * 10000 + Bcd4(d, 1) << " c=" << Low(d[9]) * 10000 + Bcd4(d, 3) << '\n';
-  }
-  for (int n = 1; n <= InfoOf(ElementKind::F).maxNumber; ++n) {
-    const BlockData& d = program.ControlBlockTable[n].d;
-    out << 'F' << n << " setsrc=" << High(d[0]) << " segsrc=" << Low(d[0])
-        << " acc=" << High(d[13]) * 10000 + Bcd4(d, 1) << " dec=" << Low(d[13]) * 10000 + Bcd4(d, 3)
-        << " setfreq=" << High(d[14]) * 10000 + Bcd4(d, 5)
-        << " segfreq=" << Low(d[14]) * 10000 + Bcd4(d, 7) << " fwdrev=" << Ref(d, 9)
-        << " term=" << Ref(d, 11) << '\n';
+  for (const FunctionBlockKindInfo& block : kFunctionBlockKinds) {
+    for (int n = 1; n <= block.entries; ++n) {
+      out << InfoOf(block.kind).upper << n;
+      for (const BlockField& f : BlockFieldsOf(DecodeBlockValues(block.kind, (program.*block.table)[n])))
+        out << ' ' << f.name << '=' << OrBlank(f.text, "..");
+      out << '\n';
+    }
   }
 }
 

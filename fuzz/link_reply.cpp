@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   std::vector<uint16_t> registers(1024, 0);
   std::copy(words.begin(), words.begin() + 252, registers.begin() + 512);
   fv::LadderProgram program = DecodeProgram(registers, upper);
-  for (const BlockLayout& l : kBlockLayouts)
-    for (int n = 0; n <= l.count + 1; ++n) DecodeBlock(std::span<const uint16_t>(words.data(), 6), l.kind, n, upper, program);
+  for (const fv::FunctionBlockKindInfo& b : fv::kFunctionBlockKinds)
+    for (int n = 0; n <= b.entries + 1; ++n) DecodeBlock(std::span<const uint16_t>(words.data(), 6), b.kind, n, upper, program);
   LadderFrameDecoder frames;
   for (int f = -1; f <= 10; ++f) frames.Decode(std::span<const uint16_t>(words.data() + 10, 10), f, program);
   // Whatever was decoded must encode again without trouble.

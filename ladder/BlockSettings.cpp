@@ -9,11 +9,7 @@ namespace fv {
 
 namespace {
 
-int Hi(uint8_t b) { return b >> 4; }
-int Lo(uint8_t b) { return b & 0x0F; }
-int Bcd4(const FunctionBlockEntry& e, int i) { return BcdPairToInt(e.d[i], e.d[i + 1]); }
 void PutBcd4(FunctionBlockEntry& e, int i, int v) { IntToBcdPair(v, e.d[i], e.d[i + 1]); }
-BlockInput Ref(const FunctionBlockEntry& e, int i) { return {e.d[i], e.d[i + 1]}; }
 void PutRef(FunctionBlockEntry& e, int i, const BlockInput& r) {
   e.d[i] = r[0];
   e.d[i + 1] = r[1];
@@ -24,11 +20,12 @@ int Pow10(int n) { return n == 0 ? 1 : n == 1 ? 10 : 100; }
 }  // namespace
 
 TimerSettings DecodeTimer(const FunctionBlockEntry& e) {
+  const BlockValues v = DecodeBlockValues(ElementKind::T, e);
   TimerSettings s;
-  s.mode = std::clamp(Hi(e.d[0]), 1, 7);
-  s.preset = {Bcd4(e, 1), Bcd4(e, 3)};
-  s.reset = Ref(e, 5);
-  s.base = {std::clamp(Lo(e.d[7]), 1, 3), std::clamp(Hi(e.d[7]), 1, 3)};
+  s.mode = std::clamp(v.mode, 1, 7);
+  s.preset = {v.value[0], v.value[1]};
+  s.reset = v.input[0];
+  s.base = {std::clamp(v.base[0], 1, 3), std::clamp(v.base[1], 1, 3)};
   return s;
 }
 
@@ -42,11 +39,12 @@ void Encode(const TimerSettings& s, FunctionBlockEntry& e) {
 }
 
 CounterSettings DecodeCounter(const FunctionBlockEntry& e) {
+  const BlockValues v = DecodeBlockValues(ElementKind::C, e);
   CounterSettings s;
-  s.mode = std::clamp(Hi(e.d[0]), 1, 4);
-  s.preset = Bcd4(e, 1);
-  s.direction = Ref(e, 3);
-  s.reset = Ref(e, 5);
+  s.mode = std::clamp(v.mode, 1, 4);
+  s.preset = v.value[0];
+  s.direction = v.input[0];
+  s.reset = v.input[1];
   return s;
 }
 
@@ -59,12 +57,13 @@ void Encode(const CounterSettings& s, FunctionBlockEntry& e) {
 }
 
 AnalogSettings DecodeAnalog(const FunctionBlockEntry& e) {
+  const BlockValues v = DecodeBlockValues(ElementKind::G, e);
   AnalogSettings s;
-  s.mode = std::clamp(Hi(e.d[0]), 1, 3);
-  s.quantity = std::clamp(Lo(e.d[0]), 1, 7);
-  s.upper = Hi(e.d[5]) * 10000 + Bcd4(e, 1);
-  s.lower = Lo(e.d[5]) * 10000 + Bcd4(e, 3);
-  s.unit = (s.quantity >= 3 && s.quantity <= 5) ? std::clamp(Lo(e.d[6]), 0, 3) : 0;
+  s.mode = std::clamp(v.mode, 1, 3);
+  s.quantity = std::clamp(v.quantity, 1, 7);
+  s.upper = v.value[0];
+  s.lower = v.value[1];
+  s.unit = (s.quantity >= 3 && s.quantity <= 5) ? std::clamp(v.unit, 0, 3) : 0;
   return s;
 }
 
@@ -80,12 +79,13 @@ void Encode(const AnalogSettings& s, FunctionBlockEntry& e) {
 }
 
 EncoderSettings DecodeEncoder(const FunctionBlockEntry& e) {
+  const BlockValues v = DecodeBlockValues(ElementKind::H, e);
   EncoderSettings s;
-  s.mode = std::clamp(Hi(e.d[0]) + 1, 1, 2);
-  s.a2 = Hi(e.d[9]) * 10000 + Bcd4(e, 1);
-  s.c = Lo(e.d[9]) * 10000 + Bcd4(e, 3);
-  s.direction = Ref(e, 5);
-  s.reset = Ref(e, 7);
+  s.mode = std::clamp(v.mode, 1, 2);
+  s.a2 = v.value[0];
+  s.c = v.value[1];
+  s.direction = v.input[0];
+  s.reset = v.input[1];
   return s;
 }
 
@@ -102,15 +102,16 @@ void Encode(const EncoderSettings& s, FunctionBlockEntry& e) {
 }
 
 ControlSettings DecodeControl(const FunctionBlockEntry& e) {
+  const BlockValues v = DecodeBlockValues(ElementKind::F, e);
   ControlSettings s;
-  s.setSource = std::clamp(Hi(e.d[0]), 0, 2);
-  s.segmentSource = std::clamp(Lo(e.d[0]), 0, 2);
-  s.acceleration = Hi(e.d[13]) * 10000 + Bcd4(e, 1);
-  s.deceleration = Lo(e.d[13]) * 10000 + Bcd4(e, 3);
-  s.setFrequency = Hi(e.d[14]) * 10000 + Bcd4(e, 5);
-  s.segmentFrequency = Lo(e.d[14]) * 10000 + Bcd4(e, 7);
-  s.forwardReverse = Ref(e, 9);
-  s.terminal = Ref(e, 11);
+  s.setSource = std::clamp(v.source[0], 0, 2);
+  s.segmentSource = std::clamp(v.source[1], 0, 2);
+  s.acceleration = v.value[0];
+  s.deceleration = v.value[1];
+  s.setFrequency = v.value[2];
+  s.segmentFrequency = v.value[3];
+  s.forwardReverse = v.input[0];
+  s.terminal = v.input[1];
   return s;
 }
 
@@ -192,17 +193,6 @@ std::string FormatAnalog(int stored, const AnalogFormat& f) {
 int ParseAnalog(std::string_view text, const AnalogFormat& f) {
   const long shown = ParseFixed(text, f.decimals);
   return static_cast<int>(shown * f.storedScale / Pow10(f.decimals));
-}
-
-int BlockKindCode(ElementKind k) {
-  switch (InfoOf(k).coilRole) {
-    case CoilRole::Timer: return 1;
-    case CoilRole::Counter: return 2;
-    case CoilRole::ControlBlock: return 3;
-    case CoilRole::AnalogCompare: return 4;
-    case CoilRole::EncoderCompare: return 5;
-    default: return 0;
-  }
 }
 
 }  // namespace fv

@@ -1,5 +1,6 @@
 // The settings of a function-block entry as the coil dialog and the block information box show
-// them: decoded from and encoded into the entry's data bytes, with the fixed-point text forms.
+// them: the stored values (BlockValues) folded into the dialog's ranges, encoded back into the
+// entry's data bytes, and the fixed-point text forms.
 #pragma once
 
 #include <array>
@@ -7,13 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "ladder/BlockValues.h"
 #include "ladder/LadderProgram.h"
 
 namespace fv {
 
-// An ElementRef held by a block (direction, reset, FWD/REV, terminal control): kind letter and
-// number character; ' ', ' ' for none.
-using BlockInput = std::array<uint8_t, 2>;
 
 struct TimerSettings {
   int mode = 1;                 // 1..7
@@ -87,9 +86,5 @@ int ParseTimerValue(std::string_view text, int base);
 // Analog limits and current values in their format.
 std::string FormatAnalog(int stored, const AnalogFormat& f);
 int ParseAnalog(std::string_view text, const AnalogFormat& f);
-
-// The function-block kinds in the order of InfoBlockKind and ChangedBlockKind (1 T, 2 C, 3 F,
-// 4 G, 5 H); 0 for any other kind.
-int BlockKindCode(ElementKind k);
 
 }  // namespace fv

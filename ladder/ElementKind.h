@@ -10,8 +10,9 @@ namespace fv {
 enum class ElementKind : uint8_t { I, Q, M, T, C, G, H, F, D };
 inline constexpr int kElementKindCount = 9;
 
-// What a coil of the kind drives.
-enum class CoilRole : uint8_t { None, Bit, Timer, Counter, AnalogCompare, EncoderCompare, ControlBlock };
+// What a coil of the kind drives: a bit of the image, or a function block (the block kinds and
+// their facts are in ladder/FunctionBlockKind.h).
+enum class CoilRole : uint8_t { None, Bit, Block };
 
 struct ElementKindInfo {
   ElementKind kind;
@@ -29,11 +30,11 @@ inline constexpr ElementKindInfo kElementKinds[kElementKindCount] = {
     {ElementKind::I, 'I', 'i', 7, true, false, CoilRole::None, "I (Input Contact)", 0},
     {ElementKind::Q, 'Q', 'q', 2, true, true, CoilRole::Bit, "Q (Output Contact/Coil)", 7},
     {ElementKind::M, 'M', 'm', 15, true, true, CoilRole::Bit, "M (Auxiliary Contact)", 9},
-    {ElementKind::T, 'T', 't', 8, true, true, CoilRole::Timer, "T (Timer Contact)", 24},
-    {ElementKind::C, 'C', 'c', 4, true, true, CoilRole::Counter, "C (Counter Contact)", 32},
-    {ElementKind::G, 'G', 'g', 4, true, true, CoilRole::AnalogCompare, "G (Analog Contact)", 36},
-    {ElementKind::H, 'H', 'h', 4, true, true, CoilRole::EncoderCompare, "H (Encoder Contact)", 40},
-    {ElementKind::F, 'F', 'f', 8, true, true, CoilRole::ControlBlock, "F (Control Contact)", 44},
+    {ElementKind::T, 'T', 't', 8, true, true, CoilRole::Block, "T (Timer Contact)", 24},
+    {ElementKind::C, 'C', 'c', 4, true, true, CoilRole::Block, "C (Counter Contact)", 32},
+    {ElementKind::G, 'G', 'g', 4, true, true, CoilRole::Block, "G (Analog Contact)", 36},
+    {ElementKind::H, 'H', 'h', 4, true, true, CoilRole::Block, "H (Encoder Contact)", 40},
+    {ElementKind::F, 'F', 'f', 8, true, true, CoilRole::Block, "F (Control Contact)", 44},
     {ElementKind::D, 'D', 'd', 0, true, false, CoilRole::None, "", -1},
 };
 
@@ -49,10 +50,7 @@ constexpr std::optional<ElementKind> KindOfLetter(uint8_t c) {
 constexpr bool IsInvertedLetter(uint8_t c) { return c >= 'a' && c <= 'z'; }
 
 // Kinds whose coils name a function block (one coil per number).
-constexpr bool IsFunctionBlockKind(ElementKind k) {
-  const CoilRole r = InfoOf(k).coilRole;
-  return r != CoilRole::None && r != CoilRole::Bit;
-}
+constexpr bool IsFunctionBlockKind(ElementKind k) { return InfoOf(k).coilRole == CoilRole::Block; }
 
 constexpr bool NumberInRange(ElementKind k, int n) { return n >= 1 && n <= InfoOf(k).maxNumber; }
 

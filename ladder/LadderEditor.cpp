@@ -2,10 +2,13 @@
 // clipboard, find and replace steps. Dialogs and messages are reached through LadderEditUi.
 #include "ladder/LadderEditor.h"
 
+#include "ladder/FunctionBlockKind.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "app/CommandIds.h"
 #include "app/KeyCodes.h"
 
 namespace fv {
@@ -34,8 +37,6 @@ constexpr ToolInfo kTools[15] = {
     {-1, 28, 28, 29},  // insert program line
     {-1, 30, 30, 31},  // insert comment line
 };
-constexpr int kToolWire = 10, kToolLink = 11, kToolDelete = 12, kToolInsertLine = 13,
-              kToolComment = 14;
 constexpr int kCoilShape = 24, kRightOfGridShape = 25;
 
 constexpr int Letter(char c) { return VkA + (c - 'A'); }
@@ -66,7 +67,7 @@ void LadderEditor::ResetView() {
   LastNumber.fill(1);
   LastInverted.fill(false);
   ShiftDown = DocumentCtrlDown = false;
-  session_.InfoBlockKind = session_.InfoBlockNumber = 0;
+  run_.InfoBlockKind = run_.InfoBlockNumber = 0;
   FullRepaint = true;
 }
 
@@ -442,7 +443,7 @@ void LadderEditor::EditCoil() {
 }
 
 void LadderEditor::OpenCoilDialog(CoilChoice choice) {
-  session_.ChangedBlockKind = 0;
+  run_.ChangedBlockKind = 0;
   const bool ok = ui_.RunCoilDialog(choice);
   FullRepaint = true;
   if (!ok) return;
@@ -458,7 +459,7 @@ void LadderEditor::OpenCoilDialog(CoilChoice choice) {
   }
   Modified();
   MoveRight();
-  if (run_.MonitorMode && !run_.SimulationActive && run_.StationLinked && session_.ChangedBlockKind != 0)
+  if (run_.MonitorMode && !run_.SimulationActive && run_.StationLinked && run_.ChangedBlockKind != 0)
     ui_.AskOnlineBlockWrite();
 }
 
@@ -475,7 +476,7 @@ void LadderEditor::HitTest(int x, int y, int X) {
   const int line = TopLine + HoverRow;
   if (line > LastLine()) return;
   const bool comment = program().IsCommentLine(line);
-  OverGrid = !(comment && SelectedTool >= 1 && SelectedTool <= kToolLink);
+  OverGrid = !(comment && SelectedTool >= 1 && SelectedTool <= app::ToolLink);
   if (HoverRow == rows) return;  // the row below the page shows no box
   if (session_.ShowBlockInfo && HoverColumn == 6 && !comment) {
     const auto kind = KindOfLetter(CellAt(line, 6)[1]);
@@ -504,20 +505,20 @@ void LadderEditor::ApplyTool() {
   const int col = CursorColumn;
   const bool comment = program().IsCommentLine(line);
   const int tool = SelectedTool;
-  if (tool == kToolInsertLine) {
+  if (tool == app::ToolInsertLine) {
     InsertProgramLine();
     return;
   }
-  if (tool == kToolComment) {
+  if (tool == app::ToolComment) {
     InsertComment();
     return;
   }
-  if (tool == kToolDelete) {
+  if (tool == app::ToolDelete) {
     DeleteKey(false);
     return;
   }
   if (comment) return;
-  if (tool == kToolWire) {
+  if (tool == app::ToolWire) {
     if (!IsContactColumn(col)) {
       ui_.Beep();
       return;
@@ -526,7 +527,7 @@ void LadderEditor::ApplyTool() {
     Modified();
     return;
   }
-  if (tool == kToolLink) {
+  if (tool == app::ToolLink) {
     if (!IsLinkColumn(col)) {
       ui_.Beep();
       return;
@@ -564,9 +565,9 @@ int LadderEditor::PointerShape(int x, int X) const {
   const int col = HoverColumn;
   const bool inverted = t.kind >= 0 && LastInverted[static_cast<size_t>(t.kind)];
   const int allowed = inverted ? t.invertedShape : t.shape;
-  if (SelectedTool >= kToolDelete) return OverGrid ? allowed : t.refusedShape;
-  if (SelectedTool == kToolLink) return OverGrid && IsLinkColumn(col) ? allowed : t.refusedShape;
-  if (SelectedTool == kToolWire) return OverGrid && IsContactColumn(col) ? allowed : t.refusedShape;
+  if (SelectedTool >= app::ToolDelete) return OverGrid ? allowed : t.refusedShape;
+  if (SelectedTool == app::ToolLink) return OverGrid && IsLinkColumn(col) ? allowed : t.refusedShape;
+  if (SelectedTool == app::ToolWire) return OverGrid && IsContactColumn(col) ? allowed : t.refusedShape;
   if (OverGrid && IsContactColumn(col)) return allowed;
   const bool coils = InfoOf(static_cast<ElementKind>(t.kind)).asCoil;
   if (!coils) return t.refusedShape;
@@ -600,7 +601,7 @@ void LadderEditor::SetMarkEnd() {
 }
 
 void LadderEditor::SelectTool(int tool) {
-  if (tool == kToolDelete && MarkStart && MarkEnd && project_.LadderPage) {
+  if (tool == app::ToolDelete && MarkStart && MarkEnd && project_.LadderPage) {
     if (!Live()) DeleteMarkedLines();
     ClearMark();
     return;
@@ -843,15 +844,15 @@ void LadderEditor::ReplaceStep(ReplaceDirection direction, bool changeAll) {
 
 // ---------------------------------------------------------------- drawing helpers
 
-std::array<std::array<bool, 3>, kMaxDisplayLines> LadderEditor::PassThrough() const {
+std::array<std::array<bool, 3>, kMaxDisplayLines> PassThroughFlags(const LadderProgram& program) {
   std::array<std::array<bool, 3>, kMaxDisplayLines> out{};
   std::array<bool, 3> running{};
-  for (int d = 0; d < program().DisplayLineCount(); ++d) {
-    if (program().IsCommentLine(d)) {
+  for (int d = 0; d < program.DisplayLineCount(); ++d) {
+    if (program.IsCommentLine(d)) {
       out[static_cast<size_t>(d)] = running;
       continue;
     }
-    const uint8_t* c = program().Line(program().ProgramIndexOf(d));
+    const uint8_t* c = program.Line(program.ProgramIndexOf(d));
     for (int p = 0; p < 3; ++p) {
       const uint8_t code = c[kLinkOffsets[p]];
       running[static_cast<size_t>(p)] = code == junction::Through || code == junction::LowerHalf;
@@ -860,6 +861,8 @@ std::array<std::array<bool, 3>, kMaxDisplayLines> LadderEditor::PassThrough() co
   return out;
 }
 
+std::array<std::array<bool, 3>, kMaxDisplayLines> LadderEditor::PassThrough() const { return PassThroughFlags(program()); }
+
 int LadderEditor::InfoBlockLine() const {
   int line = -1;
   if (OverBlockCoil) line = TopLine + HoverRow;
@@ -867,6 +870,23 @@ int LadderEditor::InfoBlockLine() const {
   if (line < 0 || line > LastLine() || program().IsCommentLine(line)) return -1;
   const auto kind = KindOfLetter(program().Line(program().ProgramIndexOf(line))[kCoilKindOffset]);
   return kind && IsFunctionBlockKind(*kind) ? line : -1;
+}
+
+LadderEditor::InfoBlock LadderEditor::InfoBlockChoice() const {
+  InfoBlock none;
+  if (!project_.LadderPage || !session_.ShowBlockInfo) return none;
+  const int line = InfoBlockLine();
+  if (line < 0 || line < TopLine || line >= TopLine + Rows()) return none;
+  const uint8_t* coil = program().Line(program().ProgramIndexOf(line)) + kCoilTypeOffset;
+  const int number = NumberOfChar(coil[2]);
+  if (number < 1 || number > kFunctionBlockEntryCount) return none;  // a damaged number names no block
+  return {line, *KindOfLetter(coil[1]), number};
+}
+
+void LadderEditor::PublishInfoBlock() {
+  const InfoBlock b = InfoBlockChoice();
+  run_.InfoBlockKind = b.line < 0 ? 0 : DocumentBlockCode(b.kind);
+  run_.InfoBlockNumber = b.line < 0 ? 0 : b.number;
 }
 
 // ---------------------------------------------------------------- replace entries

@@ -42,10 +42,6 @@ struct LadderSession {
   std::string FindElementText = "  ";
   std::string ReplaceElementText = "  ";
   std::string FindSymbolText;
-  int InfoBlockKind = 0;  // 1 T, 2 C, 3 F, 4 G, 5 H
-  int InfoBlockNumber = 0;
-  int ChangedBlockKind = 0;
-  int ChangedBlockNumber = 0;
 };
 
 enum class ReplaceAnswer { Yes, No, Cancel };
@@ -87,6 +83,10 @@ struct LineClipboard {
   std::array<std::array<bool, 16>, kElementKindCount> present{};
   std::array<std::array<std::array<uint8_t, kFunctionBlockDataBytes>, 16>, kElementKindCount> data{};
 };
+
+// Pass-through flags of the comment lines for link positions 1..3 (index 0..2): a vertical link
+// that runs on below the program line above the comment line.
+std::array<std::array<bool, 3>, kMaxDisplayLines> PassThroughFlags(const LadderProgram& program);
 
 enum class SearchKind { Element, Symbol };
 enum class ReplaceDirection { Down = 0, Up = 1, AllRange = 2 };
@@ -167,6 +167,16 @@ class LadderEditor {
   std::array<std::array<bool, 3>, kMaxDisplayLines> PassThrough() const;
   // The coil the block information box describes: program line, or -1.
   int InfoBlockLine() const;
+  // The block the box shows: the coil under the pointer or at the cursor, on the page, with a
+  // number that names a table entry, while the box is on; line -1 for none.
+  struct InfoBlock {
+    int line = -1;  // display line
+    ElementKind kind = ElementKind::T;
+    int number = 0;
+  };
+  InfoBlock InfoBlockChoice() const;
+  // Publishes that block to RunState (InfoBlockKind/Number) for the monitor poll.
+  void PublishInfoBlock();
 
   // Text form of the cell at display line/column ("I1", "--", "D ", "" for none).
   std::string CellText(int line, int column) const;

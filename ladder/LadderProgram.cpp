@@ -2,6 +2,8 @@
 // usage counts, double use and the element text form.
 #include "ladder/LadderProgram.h"
 
+#include "ladder/FunctionBlockKind.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -45,14 +47,8 @@ FunctionBlockTable* LadderProgram::TableOf(ElementKind k) {
 }
 
 const FunctionBlockTable* LadderProgram::TableOf(ElementKind k) const {
-  switch (InfoOf(k).coilRole) {
-    case CoilRole::Timer: return &TimerTable;
-    case CoilRole::Counter: return &CounterTable;
-    case CoilRole::AnalogCompare: return &AnalogCompareTable;
-    case CoilRole::EncoderCompare: return &EncoderCompareTable;
-    case CoilRole::ControlBlock: return &ControlBlockTable;
-    default: return nullptr;
-  }
+  const FunctionBlockKindInfo* info = BlockInfoOf(k);
+  return info ? &(this->*(info->table)) : nullptr;
 }
 
 int LadderProgram::ProgramIndexOf(int display) const {

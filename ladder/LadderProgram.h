@@ -21,6 +21,7 @@ inline constexpr int kCommentTextsPerLine = 4;
 inline constexpr int kCommentTextSize = 52;  // 51 characters + terminator
 inline constexpr int kFunctionBlockEntryCount = 15;
 inline constexpr int kFunctionBlockDataBytes = 15;
+inline constexpr int kFunctionBlockEntrySize = 16;  // tag + data bytes
 inline constexpr int kSymbolCount = 52;
 inline constexpr int kSymbolTextSize = 13;  // 12 characters + terminator
 inline constexpr int kElementPositions = 160;  // 40 lines x (3 contacts + 1 coil)
@@ -61,7 +62,7 @@ struct FunctionBlockEntry {
   uint8_t tag = 0;  // 0x80 | entry number
   std::array<uint8_t, kFunctionBlockDataBytes> d{};
 };
-static_assert(sizeof(FunctionBlockEntry) == 16);
+static_assert(sizeof(FunctionBlockEntry) == kFunctionBlockEntrySize);
 
 // Entry n (1..15) belongs to coil number n.
 struct FunctionBlockTable {

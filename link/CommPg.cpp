@@ -332,21 +332,11 @@ LinkResult CommPg::ReadIoImage() { return ReadRegisters(reg::IoImage, reg::IoIma
 
 LinkResult CommPg::ReadFunctionValue(FunctionValueKind kind, int n)
 {
-  switch (kind) {
-    case FunctionValueKind::Timer:
-      if (n < 1 || n > 8) return LinkResult::InvalidRequest;
-      return ReadRegisters(static_cast<uint16_t>(610 + 5 * n), 2);
-    case FunctionValueKind::Counter:
-      if (n < 1 || n > 4) return LinkResult::InvalidRequest;
-      return ReadRegisters(static_cast<uint16_t>(651 + 4 * n), 1);
-    case FunctionValueKind::Encoder:
-      if (n < 1 || n > 4) return LinkResult::InvalidRequest;
-      return ReadRegisters(static_cast<uint16_t>(683 + 5 * n), 1);
-    case FunctionValueKind::Analog:
-    case FunctionValueKind::DriveValues:
-      return ReadDriveValues();
-  }
-  return LinkResult::InvalidRequest;
+  const auto block = KindOfFunctionValue(kind);
+  if (!block) return ReadDriveValues();
+  const FunctionBlockKindInfo& b = *BlockInfoOf(*block);
+  if (!b.HasNumber(n)) return LinkResult::InvalidRequest;
+  return ReadRegisters(b.CurrentRegister(n), b.current.count);
 }
 
 uint16_t CommPg::ForceRegister(int kind)

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ladder/FunctionBlockKind.h"
 #include "link/Frame.h"
 #include "link/PortTable.h"
 #include "link/SerialLine.h"
@@ -72,8 +73,8 @@ struct RequestOutcome {
   uint8_t exceptionCode = 0;  // set for LinkResult::Exception only
 };
 
-// Function-block kinds of ReadFunctionValue and the force words of WriteForce.
-enum class FunctionValueKind : int { Timer = 1, Counter = 2, Analog = 3, DriveValues = 4, Encoder = 5 };
+// Kinds of ReadFunctionValue, next to the function-block table.
+using fv::FunctionValueKind;
 
 class CommPg {
 public:

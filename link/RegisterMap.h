@@ -25,16 +25,7 @@ inline constexpr int DriveValuesCount = 12;
 inline constexpr uint16_t Ladder = 512;           // 10 frames of 10 registers
 inline constexpr int LadderFrames = 10;
 inline constexpr int LadderFrameSize = 10;
-inline constexpr uint16_t Timers = 612;           // 5 per timer, 1..8
-inline constexpr int TimerSize = 5;
-inline constexpr uint16_t Counters = 652;         // 4 per counter, 1..4
-inline constexpr int CounterSize = 4;
-inline constexpr uint16_t EncoderCompares = 684;  // 5 each, 1..4
-inline constexpr int EncoderSize = 5;
-inline constexpr uint16_t AnalogCompares = 704;   // 3 each, 1..4
-inline constexpr int AnalogSize = 3;
-inline constexpr uint16_t ControlBlocks = 716;    // 6 each, 1..8
-inline constexpr int ControlSize = 6;
+// Function-block registers 612..763: see kFunctionBlockKinds (ladder/FunctionBlockKind.h).
 inline constexpr uint16_t LadderEnd = 763;
 
 inline constexpr uint16_t IoImage = 764;          // 8 words, 764..771
@@ -49,12 +40,6 @@ inline constexpr uint16_t ImageOutputs = 771;     // Q1, Q2 bits 8..9
 inline constexpr uint16_t RunState = 816;         // 1 run, 0 stop
 inline constexpr uint16_t LadderClear = 817;      // writing 1 erases the ladder
 
-// First register of function block n (1-based) of each kind.
-constexpr uint16_t TimerBlock(int n) { return static_cast<uint16_t>(Timers + TimerSize * (n - 1)); }
-constexpr uint16_t CounterBlock(int n) { return static_cast<uint16_t>(Counters + CounterSize * (n - 1)); }
-constexpr uint16_t EncoderBlock(int n) { return static_cast<uint16_t>(EncoderCompares + EncoderSize * (n - 1)); }
-constexpr uint16_t AnalogBlock(int n) { return static_cast<uint16_t>(AnalogCompares + AnalogSize * (n - 1)); }
-constexpr uint16_t ControlBlock(int n) { return static_cast<uint16_t>(ControlBlocks + ControlSize * (n - 1)); }
 constexpr uint16_t LadderFrame(int f) { return static_cast<uint16_t>(Ladder + LadderFrameSize * f); }
 
 }  // namespace fv::link::reg

@@ -162,13 +162,6 @@ void LadderFrameDecoder::Decode(std::span<const uint16_t> w, int f, LadderProgra
   previousFrame_ = f;
 }
 
-const BlockLayout& LayoutOf(BlockKind kind)
-{
-  for (const BlockLayout& l : kBlockLayouts)
-    if (l.kind == kind) return l;
-  return kBlockLayouts[0];
-}
-
 uint16_t AnalogLimitToRegister(int v, int quantity, int unit, int upper)
 {
   long long r = v;
@@ -201,12 +194,12 @@ int AnalogLimitFromRegister(uint16_t reg, int quantity, int unit, int upper)
   return static_cast<int>(std::clamp<long long>(v, 0, 99999));
 }
 
-std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, int n, int upperLimit)
+std::vector<uint16_t> EncodeBlock(const LadderProgram& program, ElementKind kind, int n, int upperLimit)
 {
   auto code = [](const uint8_t* ref) { return ContactCode(ref); };
   std::vector<uint16_t> w;
   switch (kind) {
-    case BlockKind::Timer: {
+    case ElementKind::T: {
       const auto& d = program.TimerTable[n].d;
       const int first = (d[7] & 0xF) + 4 * (d[7] >> 4);
       w.push_back(static_cast<uint16_t>(((first & 0xF) << 12) | ((d[0] >> 4) << 8) | code(&d[5])));
@@ -214,14 +207,14 @@ std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, 
       w.push_back(ToRegister(Plain4(d[3], d[4])));
       break;
     }
-    case BlockKind::Counter: {
+    case ElementKind::C: {
       const auto& d = program.CounterTable[n].d;
       w.push_back(static_cast<uint16_t>(d[0] >> 4));
       w.push_back(static_cast<uint16_t>((code(&d[3]) << 8) | code(&d[5])));
       w.push_back(ToRegister(Plain4(d[1], d[2])));
       break;
     }
-    case BlockKind::Analog: {
+    case ElementKind::G: {
       const auto& d = program.AnalogCompareTable[n].d;
       const int quantity = d[0] & 0xF, unit = d[6] & 0xF;
       w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (unit << 4) | quantity));
@@ -229,7 +222,7 @@ std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, 
       w.push_back(AnalogLimitToRegister(Plain5(d[3], d[4], d[5] & 0xF), quantity, unit, upperLimit));
       break;
     }
-    case BlockKind::Encoder: {
+    case ElementKind::H: {
       const auto& d = program.EncoderCompareTable[n].d;
       w.push_back(static_cast<uint16_t>(d[0] >> 4));
       w.push_back(static_cast<uint16_t>((code(&d[5]) << 8) | code(&d[7])));
@@ -237,7 +230,7 @@ std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, 
       w.push_back(ToRegister(Plain5(d[1], d[2], d[9] >> 4)));
       break;
     }
-    case BlockKind::Control: {
+    case ElementKind::F: {
       const auto& d = program.ControlBlockTable[n].d;
       w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (d[0] & 0xF)));
       w.push_back(static_cast<uint16_t>((code(&d[11]) << 8) | code(&d[9])));
@@ -247,16 +240,18 @@ std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, 
       w.push_back(ToRegister(Plain5(d[7], d[8], d[14] & 0xF)));
       break;
     }
+    default: break;
   }
   return w;
 }
 
-void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLimit, LadderProgram& program)
+void DecodeBlock(std::span<const uint16_t> w, ElementKind kind, int n, int upperLimit, LadderProgram& program)
 {
-  if (w.size() < static_cast<size_t>(LayoutOf(kind).written) || n < 1 || n > LayoutOf(kind).count) return;
+  const FunctionBlockKindInfo* info = BlockInfoOf(kind);
+  if (!info || w.size() < static_cast<size_t>(info->write.count) || !info->HasNumber(n)) return;
   auto ref = [](uint16_t codeByte, uint8_t* out) { DecodeContact(static_cast<uint8_t>(codeByte), out); };
   switch (kind) {
-    case BlockKind::Timer: {
+    case ElementKind::T: {
       auto& d = program.TimerTable[n].d;
       const int first = Digit(w[0], 3);
       d[7] = static_cast<uint8_t>(((first >> 2) << 4) | (first & 3));
@@ -266,7 +261,7 @@ void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLi
       StorePlain4(w[2], d[3], d[4]);
       break;
     }
-    case BlockKind::Counter: {
+    case ElementKind::C: {
       auto& d = program.CounterTable[n].d;
       d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
       ref(w[1] >> 8, &d[3]);
@@ -274,7 +269,7 @@ void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLi
       StorePlain4(w[2], d[1], d[2]);
       break;
     }
-    case BlockKind::Analog: {
+    case ElementKind::G: {
       auto& d = program.AnalogCompareTable[n].d;
       const int quantity = Digit(w[0], 0), unit = Digit(w[0], 1);
       d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | quantity);
@@ -284,7 +279,7 @@ void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLi
       d[5] = static_cast<uint8_t>((hiU << 4) | hiL);
       break;
     }
-    case BlockKind::Encoder: {
+    case ElementKind::H: {
       auto& d = program.EncoderCompareTable[n].d;
       d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
       ref(w[1] >> 8, &d[5]);
@@ -294,7 +289,7 @@ void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLi
       d[9] = static_cast<uint8_t>((hiA << 4) | hiC);
       break;
     }
-    case BlockKind::Control: {
+    case ElementKind::F: {
       auto& d = program.ControlBlockTable[n].d;
       d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | Digit(w[0], 0));
       ref(w[1] >> 8, &d[11]);
@@ -307,6 +302,7 @@ void DecodeBlock(std::span<const uint16_t> w, BlockKind kind, int n, int upperLi
       d[14] = static_cast<uint8_t>((c << 4) | e);
       break;
     }
+    default: break;
   }
 }
 
@@ -317,11 +313,8 @@ std::vector<RegisterBlock> EncodeProgram(const LadderProgram& program, int upper
     const auto w = EncodeLadderFrame(program, f);
     blocks.push_back({reg::LadderFrame(f), std::vector<uint16_t>(w.begin(), w.end())});
   }
-  // The order of a Write: timers, counters, analog, encoder, control.
-  for (BlockKind kind : {BlockKind::Timer, BlockKind::Counter, BlockKind::Analog, BlockKind::Encoder, BlockKind::Control}) {
-    const BlockLayout& l = LayoutOf(kind);
-    for (int n = 1; n <= l.count; ++n) blocks.push_back({BlockRegister(l, n), EncodeBlock(program, kind, n, upperLimit)});
-  }
+  for (const FunctionBlockKindInfo& b : kFunctionBlockKinds)
+    for (int n = 1; n <= b.entries; ++n) blocks.push_back({b.WriteRegister(n), EncodeBlock(program, b.kind, n, upperLimit)});
   return blocks;
 }
 
@@ -331,9 +324,9 @@ LadderProgram DecodeProgram(std::span<const uint16_t> registers, int upperLimit)
   if (registers.size() < reg::IoImage) return program;
   LadderFrameDecoder frames;
   for (int f = 0; f < reg::LadderFrames; ++f) frames.Decode(registers.subspan(reg::LadderFrame(f), 10), f, program);
-  for (const BlockLayout& l : kBlockLayouts)
-    for (int n = 1; n <= l.count; ++n)
-      DecodeBlock(registers.subspan(BlockRegister(l, n), static_cast<size_t>(l.size)), l.kind, n, upperLimit, program);
+  for (const FunctionBlockKindInfo& b : kFunctionBlockKinds)
+    for (int n = 1; n <= b.entries; ++n)
+      DecodeBlock(registers.subspan(b.Register(n), static_cast<size_t>(b.blockRegisters)), b.kind, n, upperLimit, program);
   program.RebuildJunctions();
   return program;
 }

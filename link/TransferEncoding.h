@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "ladder/FunctionBlockKind.h"
 #include "ladder/LadderProgram.h"
 
 namespace fv::link {
@@ -24,27 +25,19 @@ void DecodeCoil(uint8_t code, uint8_t* coil);
 // Ladder frame f (0..9): registers 512+10f .. 521+10f for program lines 4f .. 4f+3.
 std::array<uint16_t, 10> EncodeLadderFrame(const LadderProgram& program, int f);
 
-// The five function-block kinds as the drive holds them.
-enum class BlockKind { Timer, Counter, Analog, Encoder, Control };
-
-struct BlockLayout {
-  BlockKind kind;
-  int count;       // blocks held by the drive
-  uint16_t first;  // register of block 1
-  int size;        // registers per block (read)
-  int written;     // registers written
-};
-inline constexpr BlockLayout kBlockLayouts[] = {
-    {BlockKind::Timer, 8, 612, 5, 3},   {BlockKind::Counter, 4, 652, 4, 3}, {BlockKind::Analog, 4, 704, 3, 3},
-    {BlockKind::Encoder, 4, 684, 5, 4}, {BlockKind::Control, 8, 716, 6, 6},
-};
-const BlockLayout& LayoutOf(BlockKind kind);
-constexpr uint16_t BlockRegister(const BlockLayout& l, int n) { return static_cast<uint16_t>(l.first + l.size * (n - 1)); }
+// Readable names of the function-block kinds; their registers and sizes are in kFunctionBlockKinds.
+namespace BlockKind {
+inline constexpr ElementKind Timer = ElementKind::T;
+inline constexpr ElementKind Counter = ElementKind::C;
+inline constexpr ElementKind Analog = ElementKind::G;
+inline constexpr ElementKind Encoder = ElementKind::H;
+inline constexpr ElementKind Control = ElementKind::F;
+}  // namespace BlockKind
 
 // The registers written for block n (1-based); upperLimit is parameter 3-00 of the station.
-std::vector<uint16_t> EncodeBlock(const LadderProgram& program, BlockKind kind, int n, int upperLimit);
+std::vector<uint16_t> EncodeBlock(const LadderProgram& program, ElementKind kind, int n, int upperLimit);
 // Decodes the first registers of a block into entry n (the rest hold current values).
-void DecodeBlock(std::span<const uint16_t> words, BlockKind kind, int n, int upperLimit, LadderProgram& program);
+void DecodeBlock(std::span<const uint16_t> words, ElementKind kind, int n, int upperLimit, LadderProgram& program);
 
 // Analog limits: a plain number V of the block to the register value, and back.
 uint16_t AnalogLimitToRegister(int value, int quantity, int unit, int upperLimit);

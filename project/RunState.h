@@ -1,5 +1,6 @@
 // Run-time state of the program: modes, link values, open tool windows, layout values. Never
-// stored in project files. One instance per process, passed by reference.
+// stored in project files. One instance per process, passed by reference; the initialisers
+// below are the start values of a program run, set nowhere else.
 #pragma once
 
 #include <array>
@@ -34,6 +35,14 @@ struct RunState {
     bool StatusToolOpen = false;
     bool EncoderToolOpen = false;
 
+    // The function block the ladder page's block box describes (document block code 1 T, 2 C,
+    // 3 F, 4 G, 5 H; 0 for none) and the one whose presets the coil dialog changed while
+    // monitoring; the monitor poll and the online block write read them.
+    int InfoBlockKind = 0;
+    int InfoBlockNumber = 0;
+    int ChangedBlockKind = 0;
+    int ChangedBlockNumber = 0;
+
     bool ShowIoStatus = true;
     bool ShowCapacity = true;
 
@@ -52,8 +61,8 @@ struct RunState {
     // Link values: the station addressed by every request, the chosen stations (0 = did not
     // answer), the serial line settings and what the linked drive reported.
     std::uint8_t CurrentStation = 1;
-    std::array<std::uint8_t, kMaxStations> StationList{};
-    int StationCount = 0;
+    std::array<std::uint8_t, kMaxStations> StationList{1};
+    int StationCount = 1;
     // The line values are the codes of link::LineSettings, with its defaults.
     int LinePort = link::LineSettings{}.port;  // COM1..COM8
     int LineBaud = link::LineSettings{}.baud;

@@ -2,6 +2,8 @@
 // stop. Function blocks are in FunctionBlocks.cpp.
 #include "simulator/LadderSimulator.h"
 
+#include <cctype>
+
 #include "project/RunState.h"
 #include "simulator/VerticalLinks.h"
 
@@ -33,7 +35,7 @@ constexpr std::array<ContactDecode, 256> MakeContactTable() {
     if (info.kind == ElementKind::D) {
       t[up] = {ContactClass::Rising, row, 0, 0, 0, 0, 1};
       t[low] = {ContactClass::Falling, row, 0, 0, 0, 0, 1};
-    } else if (info.coilRole == CoilRole::ControlBlock) {
+    } else if (info.kind == ElementKind::F) {
       t[up] = {ContactClass::ControlNormal, row, 0, 0, 1, 1, 0};
       t[low] = {ContactClass::ControlInverted, row, 1, 0, 1, 1, 0};
     } else if (info.asContact) {
@@ -179,41 +181,41 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
     const auto un = static_cast<size_t>(n);
     const bool powered = (coilPower >> line) & 1;
     const OutputType type = kOutputTypeTable[c[kCoilTypeOffset]];
-    switch (coil.role) {
-      case CoilRole::Bit: {
-        uint8_t& state = image.Bit(coil.kind, n);
-        uint8_t& pulse = (coil.kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
-        switch (type) {
-          case OutputType::Normal: state = powered ? 1 : 0; break;
-          case OutputType::Set: if (powered) state = 1; break;
-          case OutputType::Reset: if (powered) state = 0; break;
-          case OutputType::Pulse:
-            if (powered && pulse == 0) {
-              state = state ? 0 : 1;
-              pulse = 1;
-            } else if (!powered && pulse == 1) {
-              pulse = 0;
-            }
-            break;
-          case OutputType::None: break;
-        }
-        break;
+    if (coil.role == CoilRole::Bit) {
+      uint8_t& state = image.Bit(coil.kind, n);
+      uint8_t& pulse = (coil.kind == ElementKind::Q ? pulseQ : pulseM)[static_cast<size_t>(line)];
+      switch (type) {
+        case OutputType::Normal: state = powered ? 1 : 0; break;
+        case OutputType::Set: if (powered) state = 1; break;
+        case OutputType::Reset: if (powered) state = 0; break;
+        case OutputType::Pulse:
+          if (powered && pulse == 0) {
+            state = state ? 0 : 1;
+            pulse = 1;
+          } else if (!powered && pulse == 1) {
+            pulse = 0;
+          }
+          break;
+        case OutputType::None: break;
       }
-      case CoilRole::Timer:
+      continue;
+    }
+    switch (coil.kind) {
+      case ElementKind::T:
         if (type == OutputType::Normal) timers[un].W = powered ? (timers[un].W | 1) : (timers[un].W & ~1);
         break;
-      case CoilRole::Counter:
+      case ElementKind::C:
         CounterCoilPresent[un] = 1;
         counters[un].W = powered ? (counters[un].W | 1) : (counters[un].W & ~1);
         if (!powered) counters[un].armed = 1;
         break;
-      case CoilRole::AnalogCompare:
+      case ElementKind::G:
         analogs[un].enable = powered ? (analogs[un].enable | 1) : (analogs[un].enable & ~1);
         break;
-      case CoilRole::EncoderCompare:
+      case ElementKind::H:
         encoders[un].enable = powered ? (encoders[un].enable | 1) : (encoders[un].enable & ~1);
         break;
-      case CoilRole::ControlBlock:
+      case ElementKind::F:
         if (powered) {
           for (int other = 1; other <= InfoOf(ElementKind::F).maxNumber; ++other)
             if (other != n) image.F[static_cast<size_t>(other)] = 0;
@@ -222,7 +224,7 @@ void LadderSimulator::CoilStage(const LadderProgram& program, uint64_t coilPower
           image.F[un] &= ~1;
         }
         break;
-      case CoilRole::None: break;
+      default: break;
     }
   }
   for (int n = 1; n <= 15; ++n)
@@ -246,6 +248,13 @@ void LadderSimulator::OnTimerTick(const RunState& rs, const LadderProgram& progr
     if (rs.MonitorMode) EvaluateLadder(program, false);
     else SimulationScan(program);
   }
+}
+
+bool LadderSimulator::DocumentTick(const RunState& rs, const LadderProgram& program, bool ladderPage) {
+  const bool simulating = rs.SimulationActive && rs.LadderLive;
+  if (simulating) OnTimerTick(rs, program);
+  else if (rs.MonitorMode && ladderPage) EvaluateLadder(program, false);
+  return simulating;
 }
 
 void LadderSimulator::OnSecondTick(const RunState& rs) {
@@ -327,6 +336,20 @@ void LadderSimulator::ProjectReplaced() {
 void LadderSimulator::InjectEncoderPulses() {
   for (int n = 1; n <= InfoOf(ElementKind::H).maxNumber; ++n)
     encoders[static_cast<size_t>(n)].pendingPulses += EncoderToolValue;
+}
+
+bool LadderSimulator::ContactOn(const LadderProgram& program, int line, int column, bool ladderLive) const {
+  const int pos = line * kCellsPerLine + CellOffsetOfColumn(column);
+  const uint8_t* c = program.cells.data() + pos;
+  if (column == 6) return c[1] != ' ' && ReadElementRef(static_cast<uint8_t>(std::toupper(c[1])), c[2]) == 1;
+  if (c[0] == '-') return ladderLive;
+  if (c[0] == 'D') return risingOutput[static_cast<size_t>(pos)] == 1;
+  if (c[0] == 'd') return fallingOutputInverted[static_cast<size_t>(pos)] == 0;
+  return c[0] != ' ' && ReadElementRef(c) == 1;
+}
+
+bool LadderSimulator::ElementOn(ElementKind kind, int number) const {
+  return ReadElementRef(static_cast<uint8_t>(InfoOf(kind).upper), CharOfNumber(number)) == 1;
 }
 
 }  // namespace fv

@@ -89,6 +89,10 @@ class LadderSimulator {
   // --- Scan ----------------------------------------------------------------------------------
   // The 400 ms tick: one scan while the simulator is on and the ladder live.
   void OnTimerTick(const RunState& rs, const LadderProgram& program);
+  // The document's tick, the one path for the program and a page on its own: OnTimerTick while
+  // simulating; while monitoring the ladder page, an evaluation that only brings the edge
+  // contacts along (the drive's states are in the image). Returns whether the simulator runs.
+  bool DocumentTick(const RunState& rs, const LadderProgram& program, bool ladderPage);
   void OnSecondTick(const RunState& rs);
   void OnMinuteTick(const RunState& rs);
 
@@ -96,6 +100,11 @@ class LadderSimulator {
   void EvaluateLadder(const LadderProgram& program, bool coilStage);
 
   int ReadElementRef(const uint8_t* ref) const;
+  // Whether the cell at a program line and display column is drawn as conducting: a contact by
+  // its element's state, the edge contacts by their edge memories, a coil by its element, the
+  // wire element while the ladder is live.
+  bool ContactOn(const LadderProgram& program, int line, int column, bool ladderLive) const;
+  bool ElementOn(ElementKind kind, int number) const;
   int ReadElementRef(uint8_t letter, uint8_t number) const {
     const uint8_t ref[2] = {letter, number};
     return ReadElementRef(ref);

@@ -21,7 +21,8 @@
 MyApp::MyApp(MyFrame::Options options)
     : options_(std::move(options)),
       project_(std::make_unique<fv::ProjectData>()),
-      run_(std::make_unique<fv::RunState>()) {}
+      run_(std::make_unique<fv::RunState>()),
+      live_(std::make_unique<fv::LiveState>()) {}
 
 MyApp::~MyApp() {
   // The document window's pages take their commands out of the client's table when they go,
@@ -32,7 +33,7 @@ MyApp::~MyApp() {
 void MyApp::InitMainWindow() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   run_->HighDpi = screen && screen->logicalDotsPerInchX() > 96;
-  frame_ = std::make_unique<MyFrame>(*project_, *run_, options_);
+  frame_ = std::make_unique<MyFrame>(*project_, *run_, *live_, options_);
   new SimulatorController(frame_->Client());  // a child of the client, which owns it
   frame_->CreateLadderToolbar();
   (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame

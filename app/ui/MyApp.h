@@ -23,11 +23,13 @@ class MyApp {
   MyFrame* Frame() const { return frame_.get(); }
   fv::ProjectData& Project() { return *project_; }
   fv::RunState& Run() { return *run_; }
+  fv::LiveState& Live() { return *live_; }
 
  private:
   MyFrame::Options options_;
   std::unique_ptr<fv::ProjectData> project_;
   std::unique_ptr<fv::RunState> run_;
+  std::unique_ptr<fv::LiveState> live_;  // simulator and live I/O, beside the records
   std::unique_ptr<MyFrame> frame_;
 };
 

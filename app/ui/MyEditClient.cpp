@@ -21,8 +21,8 @@
 
 using namespace fv::app;
 
-MyEditClient::MyEditClient(fv::ProjectData& project, fv::RunState& run, QWidget* parent)
-    : QMdiArea(parent), project_(project), run_(run) {
+MyEditClient::MyEditClient(fv::ProjectData& project, fv::RunState& run, fv::LiveState& live, QWidget* parent)
+    : QMdiArea(parent), project_(project), run_(run), live_(live) {
   setObjectName("MyEditClient");
   setFocusPolicy(Qt::StrongFocus);
   timers_ = new platform::NumberedTimers([this](int id) { OnTimer(id); }, this);
@@ -56,14 +56,6 @@ void MyEditClient::SetupWindow() {
   platform::SetActiveDocumentWindow(run_, nullptr);
   platform::SetPreviewWindow(run_, nullptr);
   timerTickFlag_ = timerSecondFlag_ = timerMinuteFlag_ = false;
-  run_.DriveHorsepowerCode = fv::kDefaultHorsepowerCode;
-  project_.ParameterRowCount = fv::kUsedRowCount;
-  project_.Ladder.CommentLineCount = 0;
-  fv::link::StoreLineSettings(run_, fv::link::LineSettings{});
-  run_.ShowIoStatus = true;
-  run_.ShowCapacity = true;
-  run_.InputToolOpen = run_.AnalogToolOpen = run_.StatusToolOpen = run_.EncoderToolOpen = false;
-  run_.FindDialogOpen = run_.ReplaceDialogOpen = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,6 +174,22 @@ void MyEditClient::InstallOwnHandlers() {
 
 void MyEditClient::ToggleTool(bool open, int showCode, int hideCode) {
   SendDocumentNotification(open ? hideCode : showCode);
+}
+
+void MyEditClient::ApplyToolWants(const fv::ToolWants& w) {
+  struct Tool {
+    fv::ToolWant want;
+    const bool* open;  // read when its turn comes
+    int show, hide;
+  };
+  const Tool tools[] = {{w.input, &run_.InputToolOpen, NotifyShowInputTool, NotifyHideInputTool},
+                        {w.status, &run_.StatusToolOpen, NotifyShowStatusTool, NotifyHideStatusTool},
+                        {w.analog, &run_.AnalogToolOpen, NotifyShowAnalogTool, NotifyHideAnalogTool},
+                        {w.encoder, &run_.EncoderToolOpen, NotifyShowEncoderTool, NotifyHideEncoderTool}};
+  for (const Tool& t : tools) {
+    if (fv::ToolNeedsShow(t.want, *t.open)) SendDocumentNotification(t.show);
+    else if (fv::ToolNeedsHide(t.want, *t.open)) SendDocumentNotification(t.hide);
+  }
 }
 
 void MyEditClient::CloseFindReplace() {

@@ -4,6 +4,8 @@
 // without a handler stays disabled.
 #pragma once
 
+#include "simulator/LiveState.h"
+#include "simulator/ToolWindows.h"
 #include "app/CommandEnabling.h"
 #include "project/ProjectData.h"
 #include "project/RunState.h"
@@ -28,11 +30,12 @@ class MyEditClient : public QMdiArea {
  public:
   using Handler = std::function<void()>;
 
-  MyEditClient(fv::ProjectData& project, fv::RunState& run, QWidget* parent = nullptr);
+  MyEditClient(fv::ProjectData& project, fv::RunState& run, fv::LiveState& live, QWidget* parent = nullptr);
   ~MyEditClient() override;
 
   fv::ProjectData& Project() { return project_; }
   fv::RunState& Run() { return run_; }
+  fv::LiveState& Live() { return live_; }
   void SetFrame(MyFrame* frame) { frame_ = frame; }
 
   // Fixed texts and run-time defaults, once while the frame is created.
@@ -58,6 +61,8 @@ class MyEditClient : public QMdiArea {
 
   // ---- notification channels
   bool SendDocumentNotification(int code);  // to ActiveDocumentWindow, synchronous
+  // Shows and hides the tool windows as wanted, in the order input, status, analog, encoder.
+  void ApplyToolWants(const fv::ToolWants& wants);
   bool SendPreviewNotification(int code);   // to PreviewWindow, synchronous
   void PostClientRequest(int code);         // queued: runs after the current handler returns
   // Steps of other subsystems run by client requests 4, 12, 13, 14, 15 and by the monitor tick.
@@ -107,6 +112,7 @@ class MyEditClient : public QMdiArea {
 
   fv::ProjectData& project_;
   fv::RunState& run_;
+  fv::LiveState& live_;
   MyFrame* frame_ = nullptr;
   QMdiSubWindow* documentWindow_ = nullptr;
   std::map<int, Handler> handlers_;  // every id of the table; empty handler = not available

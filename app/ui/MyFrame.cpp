@@ -84,12 +84,12 @@ void AddSeparator(QToolBar* bar, int width) {
 
 }  // namespace
 
-MyFrame::MyFrame(fv::ProjectData& project, fv::RunState& run, Options options, QWidget* parent)
-    : QMainWindow(parent), project_(project), run_(run), options_(std::move(options)) {
+MyFrame::MyFrame(fv::ProjectData& project, fv::RunState& run, fv::LiveState& live, Options options, QWidget* parent)
+    : QMainWindow(parent), project_(project), run_(run), live_(live), options_(std::move(options)) {
   InitAppResources();
   setObjectName("MyFrame");
   setWindowTitle(QString::fromLatin1(kCaption));
-  client_ = new MyEditClient(project_, run_, this);
+  client_ = new MyEditClient(project_, run_, live_, this);
   client_->SetFrame(this);
   setCentralWidget(client_);
   BuildMenuBar();
@@ -229,32 +229,10 @@ void MyFrame::Create() {
 void MyFrame::SetupWindow() {
   startDirectory_ = options_.startDirectory.isEmpty() ? QDir::currentPath()
                                                       : options_.startDirectory;
-  ResetRunState();
   PlaceFullScreen();
   LoadRecentFileItems();
   client_->RefreshCommands();
   ShowStartLogo();
-}
-
-void MyFrame::ResetRunState() {
-  run_.CurrentStation = 1;
-  run_.StationList = {};
-  run_.StationList[0] = 1;
-  run_.StationCount = 1;
-  run_.DocumentOpen = false;
-  run_.DocumentWindowCreated = false;
-  run_.PreviewMode = false;
-  project_.LadderPage = false;
-  project_.CompareDocument = false;
-  run_.OnlineEdit = false;
-  run_.MonitorMode = false;
-  run_.LadderLive = false;
-  run_.UiBusy = false;
-  run_.MonitorErrorPending = false;
-  run_.LadderRunning = false;
-  project_.ProjectModified = false;
-  run_.CtrlDown = false;
-  run_.ActiveDocumentWindow = nullptr;
 }
 
 QSize MyFrame::ScreenSize() const {

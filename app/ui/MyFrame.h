@@ -6,6 +6,7 @@
 #include "app/RecentFiles.h"
 #include "project/ProjectData.h"
 #include "project/RunState.h"
+#include "simulator/LiveState.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -32,7 +33,7 @@ class MyFrame : public QMainWindow {
 
   static constexpr const char* kCaption = "ZUTH Ferrovane 1.9.080605 ";
 
-  MyFrame(fv::ProjectData& project, fv::RunState& run, Options options, QWidget* parent = nullptr);
+  MyFrame(fv::ProjectData& project, fv::RunState& run, fv::LiveState& live, Options options, QWidget* parent = nullptr);
   ~MyFrame() override;
 
   // The ladder toolbar in its harbor at the bottom edge.
@@ -76,7 +77,6 @@ class MyFrame : public QMainWindow {
   void BuildStatusBar();
   void BuildMainToolbar();
   void SetupWindow();
-  void ResetRunState();
   void PlaceFullScreen();
   void LoadRecentFileItems();
   void ShowStartLogo();
@@ -85,6 +85,7 @@ class MyFrame : public QMainWindow {
 
   fv::ProjectData& project_;
   fv::RunState& run_;
+  fv::LiveState& live_;
   Options options_;
   MyEditClient* client_ = nullptr;
   std::array<QMenu*, 4> popups_{};

@@ -15,19 +15,36 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/Notifications.h"
 #include "app/platform/Messages.h"
+#include "ladder/BlockChecks.h"
+#include "ladder/FunctionBlockKind.h"
+#include "simulator/BlockReadings.h"
 #include "simulator/ElementImage.h"
 
 using namespace fv;
 
 namespace {
 
+// The edit box of a refused value.
+int FieldControlId(CheckedField f) {
+  switch (f) {
+    case CheckedField::Acceleration: return 109;
+    case CheckedField::Deceleration: return 110;
+    case CheckedField::SetFrequency: return 111;
+    case CheckedField::SegmentFrequency: return 149;
+    case CheckedField::A2: return 103;
+    case CheckedField::C: return 139;
+    case CheckedField::None: break;
+  }
+  return 0;
+}
+
 const char* const kTabTexts[8] = {"Q", "M", "T", "C", "G", "H", "F", "' '"};
 const char* const kContactKinds = "IQMTCGHFiqmtcghf";
 const char* const kTimeBases[3] = {"0.1Sec", "1 Sec", "1 Min"};
 const char* const kUnits[4] = {"Volt.", "Amp.", "Freq.", "Scale"};
 const char* const kSources[3] = {"n", "V3", "V5"};
-constexpr int kBlockRefreshTimerId = 9108;
 constexpr int kBlockRefreshMs = 400;
 
 // Controls that some kind shows; everything else of the function section stays hidden.
@@ -59,16 +76,16 @@ int MaxLength(int intDigits, int decimals) { return intDigits + (decimals ? deci
 }  // namespace
 
 CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLine, ProjectData& project,
-                         const RunState& run, LadderSession& session, BlockLiveValues live)
+                         RunState& run, BlockLiveValues live)
     : LoadedDialog(31, parent), choice_(start), programLine_(programLine), project_(project), run_(run),
-      session_(session), live_(std::move(live)) {
+      live_(std::move(live)) {
   if (choice_.existing) {
     startKind_ = choice_.tab == kCoilTabBlank ? ' ' : InfoOf(Kind()).upper;
     startNumber_ = choice_.number;
     startType_ = choice_.outputType;
   }
-  session_.ChangedBlockKind = 0;
-  session_.ChangedBlockNumber = choice_.number;
+  run_.ChangedBlockKind = 0;
+  run_.ChangedBlockNumber = choice_.number;
 
   auto* tabs = C<QTabWidget>(101);
   if (tabs) {
@@ -147,7 +164,7 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
     if (HasBlock()) {
       refresh_ = new QTimer(dialog_);
       refresh_->setObjectName(QStringLiteral("BlockRefreshTimer"));
-      refresh_->setProperty("timerId", kBlockRefreshTimerId);
+      refresh_->setProperty("timerId", fv::app::kCoilDialogTimerId);
       refresh_->setInterval(kBlockRefreshMs);
       QObject::connect(refresh_, &QTimer::timeout, dialog_, [this] { RefreshLive(); });
       refresh_->start();
@@ -195,9 +212,7 @@ void CoilOutEdit::LayoutKind() {
   if (!bit) choice_.outputType = 1;
   for (int id : kSectionIds)
     if (auto* w = C(id)) w->hide();
-  const CoilRole role = blank ? CoilRole::None : InfoOf(kind).coilRole;
-  const bool hasMode = role == CoilRole::Timer || role == CoilRole::Counter || role == CoilRole::AnalogCompare ||
-                       role == CoilRole::EncoderCompare;
+  const bool hasMode = !blank && IsFunctionBlockKind(kind) && kind != ElementKind::F;
   if (auto* l = dialog_->findChild<QLabel*>(QStringLiteral("modeLabel"))) l->setVisible(hasMode);
   loading_ = false;
   LoadEntry();
@@ -249,8 +264,8 @@ void CoilOutEdit::LoadEntry() {
     setText(129, platform::Text(firstTextId + mode - 1));
   };
   show({129});
-  switch (InfoOf(kind).coilRole) {
-    case CoilRole::Timer: {
+  switch (kind) {
+    case ElementKind::T: {
       const TimerSettings s = DecodeTimer(e);
       setModes(7, s.mode, 5006);
       setText(127, platform::Text(5028));
@@ -273,7 +288,7 @@ void CoilOutEdit::LoadEntry() {
       ShowTimerMode();
       break;
     }
-    case CoilRole::Counter: {
+    case ElementKind::C: {
       const CounterSettings s = DecodeCounter(e);
       setModes(4, s.mode, 5013);
       setText(114, platform::Text(5033));
@@ -287,7 +302,7 @@ void CoilOutEdit::LoadEntry() {
       show({121, 122, 114, 102, 115, 103, 125, 135});
       break;
     }
-    case CoilRole::AnalogCompare: {
+    case ElementKind::G: {
       const AnalogSettings s = DecodeAnalog(e);
       analogQuantity_ = s.quantity;
       analogUnit_ = s.unit;
@@ -310,7 +325,7 @@ void CoilOutEdit::LoadEntry() {
       ShowAnalogMode();
       break;
     }
-    case CoilRole::EncoderCompare: {
+    case ElementKind::H: {
       const EncoderSettings s = DecodeEncoder(e);
       setModes(2, s.mode, 5026);
       setText(114, platform::Text(5033));
@@ -328,7 +343,7 @@ void CoilOutEdit::LoadEntry() {
       show({121, 122, 114, 102, 162, 115, 103, 164, 139, 165, 125, 135});
       break;
     }
-    case CoilRole::ControlBlock: {
+    case ElementKind::F: {
       const ControlSettings s = DecodeControl(e);
       setText(129, platform::Text(5005));
       setText(127, platform::Text(5037));
@@ -420,28 +435,29 @@ void CoilOutEdit::ShowSources() {
 
 void CoilOutEdit::RefreshLive() {
   if (!HasBlock()) return;
-  const int code = BlockKindCode(Kind());
+  const ElementKind kind = Kind();
   const int n = choice_.number;
-  auto value = [&](int which) { return live_.block ? live_.block(code, n, which) : 0; };
+  auto value = [&](int which) { return live_.block ? live_.block(kind, n, which) : 0; };
   auto quantity = [&](int q, int u) { return live_.quantity ? live_.quantity(q, u) : 0; };
   auto set = [this](int id, const std::string& t) {
     if (auto* e = C<QLineEdit>(id)) e->setText(ladderui::Q(t));
   };
-  switch (InfoOf(Kind()).coilRole) {
-    case CoilRole::Timer:
+  switch (Kind()) {
+    case ElementKind::T:
       set(102, FormatTimerValue(value(0), C<QComboBox>(134)->currentIndex() + 1));
       set(138, FormatTimerValue(value(1), C<QComboBox>(141)->currentIndex() + 1));
       break;
-    case CoilRole::Counter: set(102, FormatFixed(value(0), 4, 0)); break;
-    case CoilRole::EncoderCompare: set(102, FormatFixed(value(0), 5, 0)); break;
-    case CoilRole::AnalogCompare:
+    case ElementKind::C: set(102, FormatFixed(value(0), 4, 0)); break;
+    case ElementKind::H: set(102, FormatFixed(value(0), 5, 0)); break;
+    case ElementKind::G:
       set(153, FormatAnalog(quantity(analogQuantity_, analogUnit_), AnalogFormatOf(analogQuantity_, analogUnit_)));
       break;
-    case CoilRole::ControlBlock: {
+    case ElementKind::F: {
       const AnalogFormat freq = AnalogFormatOf(3, 2);
       const int src[2] = {C<QComboBox>(145)->currentIndex(), C<QComboBox>(146)->currentIndex()};
-      if (src[0]) set(150, FormatAnalog(quantity(src[0] == 1 ? 3 : 5, 2), freq));
-      if (src[1]) set(148, FormatAnalog(quantity(src[1] == 1 ? 3 : 5, 2), freq));
+      const int freqUnit = static_cast<int>(AnalogUnit::Freq);
+      if (src[0]) set(150, FormatAnalog(quantity(ControlSourceQuantity(src[0]), freqUnit), freq));
+      if (src[1]) set(148, FormatAnalog(quantity(ControlSourceQuantity(src[1]), freqUnit), freq));
       break;
     }
     default: break;
@@ -470,26 +486,28 @@ void CoilOutEdit::OnOk() {
     return BlockInput{static_cast<uint8_t>(k.isEmpty() ? 'I' : k[0].toLatin1()),
                       static_cast<uint8_t>(n.isEmpty() ? '1' : n[0].toUpper().toLatin1())};
   };
-  const CoilRole role = blank ? CoilRole::None : InfoOf(kind).coilRole;
+  const std::optional<ElementKind> role = blank ? std::nullopt : std::optional<ElementKind>(kind);
   ControlSettings control;
   EncoderSettings encoder;
-  if (role == CoilRole::ControlBlock) {
+  if (role == ElementKind::F) {
     control.acceleration = ParseFixed(text(109), 1);
     control.deceleration = ParseFixed(text(110), 1);
     control.setSource = C<QComboBox>(145)->currentIndex();
     control.segmentSource = C<QComboBox>(146)->currentIndex();
     control.setFrequency = ParseFixed(text(111), 2);
     control.segmentFrequency = ParseFixed(text(149), 2);
-    if (control.acceleration < 1 || control.acceleration > 36000) { Refuse(5053, 109); return; }
-    if (control.deceleration < 1 || control.deceleration > 36000) { Refuse(5054, 110); return; }
-    if (control.setSource == 0 && control.setFrequency > 65000) { Refuse(5004, 111); return; }
-    if (control.segmentSource == 0 && control.segmentFrequency > 65000) { Refuse(5004, 149); return; }
+    if (const BlockRefusal r = CheckControl(control)) {
+      Refuse(r.textId, FieldControlId(r.field));
+      return;
+    }
   }
-  if (role == CoilRole::EncoderCompare) {
+  if (role == ElementKind::H) {
     encoder.a2 = ParseFixed(text(103), 0);
     encoder.c = ParseFixed(text(139), 0);
-    if (encoder.a2 > 65535) { Refuse(5048, 103); return; }
-    if (encoder.c > 65535 || encoder.c < 1) { Refuse(5049, 139); return; }
+    if (const BlockRefusal r = CheckEncoder(encoder)) {
+      Refuse(r.textId, FieldControlId(r.field));
+      return;
+    }
   }
   if (!blank) {
     const QString t = C<QComboBox>(105)->currentText();
@@ -512,8 +530,8 @@ void CoilOutEdit::OnOk() {
     FunctionBlockEntry& entry = (*project_.Ladder.TableOf(kind))[choice_.number];
     const FunctionBlockEntry before = entry;
     const int mode = C<QComboBox>(121)->currentIndex() + 1;
-    switch (role) {
-      case CoilRole::Timer: {
+    switch (kind) {
+      case ElementKind::T: {
         TimerSettings s;
         s.mode = mode;
         s.base = {C<QComboBox>(134)->currentIndex() + 1, C<QComboBox>(141)->currentIndex() + 1};
@@ -522,7 +540,7 @@ void CoilOutEdit::OnOk() {
         Encode(s, entry);
         break;
       }
-      case CoilRole::Counter: {
+      case ElementKind::C: {
         CounterSettings s;
         s.mode = mode;
         s.preset = ParseFixed(text(103), 0);
@@ -531,7 +549,7 @@ void CoilOutEdit::OnOk() {
         Encode(s, entry);
         break;
       }
-      case CoilRole::AnalogCompare: {
+      case ElementKind::G: {
         ShowAnalogLimits(false);  // typed limits are read again and clamped
         const AnalogFormat f = AnalogFormatOf(analogQuantity_, analogUnit_);
         AnalogSettings s;
@@ -543,13 +561,13 @@ void CoilOutEdit::OnOk() {
         Encode(s, entry);
         break;
       }
-      case CoilRole::EncoderCompare:
+      case ElementKind::H:
         encoder.mode = mode;
         encoder.direction = ref(124, 120);
         encoder.reset = ref(132, 142);
         Encode(encoder, entry);
         break;
-      case CoilRole::ControlBlock:
+      case ElementKind::F:
         control.forwardReverse = ref(124, 120);
         control.terminal = ref(132, 142);
         Encode(control, entry);
@@ -557,13 +575,8 @@ void CoilOutEdit::OnOk() {
       default: break;
     }
     if (run_.MonitorMode) {
-      // Preset bytes per block kind code 1..5 (T, C, F, G, H), bit i for data byte d_i.
-      static constexpr uint32_t kPresetBytes[5] = {0x1E, 0x06, 0x61FE, 0x3E, 0x21E};
-      const int code = BlockKindCode(kind);
-      for (int i = 0; i < kFunctionBlockDataBytes; ++i)
-        if ((kPresetBytes[code - 1] >> i & 1) && entry.d[static_cast<size_t>(i)] != before.d[static_cast<size_t>(i)])
-          session_.ChangedBlockKind = code;
-      session_.ChangedBlockNumber = choice_.number;
+      if (PresetChanged(kind, before, entry)) run_.ChangedBlockKind = DocumentBlockCode(kind);
+      run_.ChangedBlockNumber = choice_.number;
     }
   }
   choice_.kind = blank ? ' ' : InfoOf(kind).upper;

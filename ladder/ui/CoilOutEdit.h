@@ -13,7 +13,7 @@ class QTimer;
 // Current values of blocks and quantities, from the simulator or the monitor.
 struct BlockLiveValues {
   // which: 0 timer elapsed 1, counter count, encoder A1/C, analog current; 1 timer elapsed 2.
-  std::function<int(int blockKindCode, int number, int which)> block;
+  std::function<int(fv::ElementKind kind, int number, int which)> block;
   // Quantity q (1..7) in the stored form of its analog format (unit for V3..V5).
   std::function<int(int quantity, int unit)> quantity;
 };
@@ -22,7 +22,7 @@ class CoilOutEdit : public ladderui::LoadedDialog {
  public:
   // programLine: the program line whose coil is edited (for the double-use rule).
   CoilOutEdit(QWidget* parent, const fv::CoilChoice& start, int programLine, fv::ProjectData& project,
-              const fv::RunState& run, fv::LadderSession& session, BlockLiveValues live = {});
+              fv::RunState& run, BlockLiveValues live = {});
   ~CoilOutEdit();
   int Execute();
   const fv::CoilChoice& Result() const { return choice_; }
@@ -47,8 +47,7 @@ class CoilOutEdit : public ladderui::LoadedDialog {
   fv::CoilChoice choice_;
   int programLine_;
   fv::ProjectData& project_;
-  const fv::RunState& run_;
-  fv::LadderSession& session_;
+  fv::RunState& run_;
   BlockLiveValues live_;
   QTimer* refresh_ = nullptr;
   char startKind_ = ' ';

@@ -19,17 +19,21 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "ladder/BlockSettings.h"
+#include "ladder/FunctionBlockKind.h"
+#include "simulator/BlockReadings.h"
 #include "ladder/ui/CoilOutEdit.h"
 #include "ladder/ui/CommentDialog.h"
 #include "ladder/ui/ContactEdit.h"
 #include "ladder/ui/LadderCursors.h"
 #include "ladder/ui/LadderFindDialog.h"
+#include "ladder/ui/LadderPainter.h"
 #include "ladder/ui/SymbolList.h"
 #include "simulator/ui/SimulatorController.h"
 
 using namespace fv;
 using namespace fv::app;
 using ladderui::Q;
+using namespace ladderui;
 
 namespace {
 
@@ -37,16 +41,7 @@ namespace {
 enum TextSlot { TxUsed, TxCapacity, TxProgram, TxMonitor, TxSimulator, TxCoilContact, TxSymbol, TxStatusOn, TxTm2, TxCount };
 constexpr int kTextIds[TxCount] = {1023, 1024, 1026, 1027, 1028, 1029, 1030, 1031, 9001};
 
-const QColor kWireBlue(0, 0, 255);
-const QColor kOlive(135, 135, 0);
-const QColor kDarkGreen(0, 150, 0);
-const QColor kMagenta(255, 0, 255);
-const QColor kSimGreen(0, 250, 0);
-const QColor kGridGrey(200, 200, 200);
-const QColor kHighlight(0, 128, 128);
 
-constexpr int kMenuMark = 2000;
-constexpr int kMarkStart = 20001, kMarkEnd = 20002, kCut = 20003, kCopy = 20004, kPaste = 20005;
 
 // Status strip rows: the heading and its y; a heading's mark line is 17 pixels lower.
 struct StripRow {
@@ -62,16 +57,13 @@ QString Fixed(const char* fmt, int v) {
   return QString::fromLatin1(buf);
 }
 
-QString RefText(const BlockInput& r) {
-  return r[0] == ' ' ? QStringLiteral("  ") : QString("%1%2").arg(QChar(r[0])).arg(QChar(r[1]));
-}
 
 }  // namespace
 
 DocumentPage* MakeLadderPage(const DocumentPageContext& context) { return new LadderPage(context); }
 
 LadderPage::LadderPage(const DocumentPageContext& context)
-    : QWidget(context.parent), project_(context.project), run_(context.run), client_(context.client),
+    : QWidget(context.parent), project_(context.project), run_(context.run), client_(context.client), live_(context.live),
       editor_(context.project, context.run, session_, *this) {
   setObjectName(QStringLiteral("LadderPage"));
   setMouseTracking(true);
@@ -97,12 +89,7 @@ LadderPage::~LadderPage() {
 
 int LadderPage::X() const { return run_.ToolAnchorX1; }
 
-fv::LadderSimulator& LadderPage::sim() const {
-  SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
-  return controller ? controller->Simulator() : ownSim_;
-}
-
-bool LadderPage::LiveDisplay() const { return (run_.LadderLive && run_.SimulationActive) || run_.MonitorMode; }
+fv::LadderSimulator& LadderPage::sim() const { return live_ ? live_->simulator : ownSim_; }
 
 void LadderPage::Busy(const std::function<void()>& step) {
   const bool was = run_.UiBusy;
@@ -112,6 +99,7 @@ void LadderPage::Busy(const std::function<void()>& step) {
 }
 
 void LadderPage::Changed() {
+  editor_.PublishInfoBlock();
   UpdateScrollBar();
   const int shape = editor_.PointerShape(mapFromGlobal(QCursor::pos()).x(), X());
   pointerShape_ = shape;
@@ -134,6 +122,12 @@ void LadderPage::resizeEvent(QResizeEvent*) {
 // ---------------------------------------------------------------- notifications
 
 void LadderPage::Notify(int code) {
+  // Every notification may change the block the box describes (a dialog's edit, a new program,
+  // the tick after the program changed); the monitor poll reads it from RunState.
+  struct PublishAfter {
+    fv::LadderEditor& editor;
+    ~PublishAfter() { editor.PublishInfoBlock(); }
+  } publish{editor_};
   const bool ladder = project_.LadderPage;
   // The simulator takes its share first (scan, clock, tool windows) when the program has one.
   SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
@@ -145,10 +139,7 @@ void LadderPage::Notify(int code) {
       Changed();
       return;
     case NotifyTimerTick:
-      if (!controller) {
-        if (run_.SimulationActive && run_.LadderLive) sim().OnTimerTick(run_, project_.Ladder);
-        else if (run_.MonitorMode && ladder) sim().EvaluateLadder(project_.Ladder, false);
-      }
+      if (!controller) sim().DocumentTick(run_, project_.Ladder, ladder);
       if (!ladder) return;
       if (run_.SimulationActive || run_.MonitorMode) update();
       else if (session_.ShowBlockInfo) update(QRect(X() + 467, 35, 131, 60 * Rows() + 1));
@@ -237,6 +228,7 @@ void LadderPage::mouseMoveEvent(QMouseEvent* event) {
     pointerShape_ = shape;
     setCursor(cursors_[static_cast<size_t>(std::clamp(shape, 0, ladderui::kPointerShapeCount))]);
   }
+  editor_.PublishInfoBlock();
   if (session_.ShowBlockInfo) update(QRect(X() + 467, 0, 140, height()));
 }
 
@@ -283,9 +275,9 @@ void LadderPage::OnScrollAction(int action) {
 
 bool LadderPage::PopupEnabled(int id) const {
   switch (id) {
-    case kMarkStart: case kMarkEnd: return editor_.CanMark();
-    case kCut: case kCopy: return editor_.CanCutCopy();
-    case kPaste: return editor_.CanPaste();
+    case CmMarkStart: case CmMarkEnd: return editor_.CanMark();
+    case CmMarkCut: case CmMarkCopy: return editor_.CanCutCopy();
+    case CmMarkPaste: return editor_.CanPaste();
     default: return false;
   }
 }
@@ -293,11 +285,11 @@ bool LadderPage::PopupEnabled(int id) const {
 void LadderPage::PopupCommand(int id) {
   if (!PopupEnabled(id)) return;
   switch (id) {
-    case kMarkStart: editor_.SetMarkStart(); break;
-    case kMarkEnd: editor_.SetMarkEnd(); break;
-    case kCut: editor_.Cut(); break;
-    case kCopy: editor_.Copy(); break;
-    case kPaste: Busy([this] { editor_.Paste(); }); break;
+    case CmMarkStart: editor_.SetMarkStart(); break;
+    case CmMarkEnd: editor_.SetMarkEnd(); break;
+    case CmMarkCut: editor_.Cut(); break;
+    case CmMarkCopy: editor_.Copy(); break;
+    case CmMarkPaste: Busy([this] { editor_.Paste(); }); break;
     default: break;
   }
   Changed();
@@ -373,18 +365,18 @@ bool LadderPage::RunContactDialog(ContactChoice& choice) {
 
 bool LadderPage::RunCoilDialog(CoilChoice& choice) {
   BlockLiveValues live;
-  live.block = [this](int code, int n, int which) {
-    switch (code) {
-      case 1: return which ? sim().timers[static_cast<size_t>(n)].elapsed2 : sim().timers[static_cast<size_t>(n)].elapsed1;
-      case 2: return sim().counters[static_cast<size_t>(n)].count;
-      case 5: return sim().encoders[static_cast<size_t>(n)].currentValue;
+  live.block = [this](ElementKind kind, int n, int which) {
+    switch (kind) {
+      case ElementKind::T: return which ? sim().timers[static_cast<size_t>(n)].elapsed2 : sim().timers[static_cast<size_t>(n)].elapsed1;
+      case ElementKind::C: return sim().counters[static_cast<size_t>(n)].count;
+      case ElementKind::H: return sim().encoders[static_cast<size_t>(n)].currentValue;
       default: return 0;
     }
   };
   live.quantity = [this](int q, int unit) {
-    return Quantities::HasUnits(q) ? sim().quantities.Unit(q, static_cast<AnalogUnit>(unit)) : sim().quantities.QuantityValue[static_cast<size_t>(q)];
+    return QuantityReading(sim().quantities, q, static_cast<AnalogUnit>(unit), run_.MonitorMode);
   };
-  CoilOutEdit dialog(this, choice, project_.Ladder.ProgramIndexOf(editor_.CursorLine()), project_, run_, session_, live);
+  CoilOutEdit dialog(this, choice, project_.Ladder.ProgramIndexOf(editor_.CursorLine()), project_, run_, live);
   if (dialog.Execute() != QDialog::Accepted) return false;
   choice = dialog.Result();
   return true;
@@ -460,19 +452,7 @@ void LadderPage::RunSymbolList() {
 
 // ---------------------------------------------------------------- live states
 
-bool LadderPage::ContactOn(int line, int column) const {
-  const int pos = line * kCellsPerLine + CellOffsetOfColumn(column);
-  const uint8_t* c = project_.Ladder.cells.data() + pos;
-  if (column == 6) return c[1] != ' ' && sim().ReadElementRef(static_cast<uint8_t>(std::toupper(c[1])), c[2]) == 1;
-  if (c[0] == '-') return run_.LadderLive;
-  if (c[0] == 'D') return sim().risingOutput[static_cast<size_t>(pos)] == 1;
-  if (c[0] == 'd') return sim().fallingOutputInverted[static_cast<size_t>(pos)] == 0;
-  return c[0] != ' ' && sim().ReadElementRef(c) == 1;
-}
-
-bool LadderPage::ElementOn(ElementKind kind, int number) const {
-  return sim().ReadElementRef(static_cast<uint8_t>(InfoOf(kind).upper), CharOfNumber(number)) == 1;
-}
+bool LadderPage::ElementOn(ElementKind kind, int number) const { return sim().ElementOn(kind, number); }
 
 // ---------------------------------------------------------------- painting
 
@@ -492,8 +472,10 @@ void LadderPage::Render(QPainter& p) {
   p.setFont(pageFont_);
   DrawHeader(p);
   if (run_.ShowIoStatus) DrawStrip(p);
-  if (session_.ShowBlockInfo) DrawBlockBox(p);
-  DrawCells(p);
+  const LadderPainter painter(project_, run_, session_, sim(), X(), ascent_);
+  const LadderViewRange view{editor_.TopLine, Rows()};
+  if (session_.ShowBlockInfo) painter.PaintBlockBox(p, view, editor_.InfoBlockChoice());
+  painter.PaintLines(p, view);
   DrawHighlightAndGrid(p);
   DrawCursorElement(p);
   editor_.FullRepaint = false;
@@ -543,240 +525,6 @@ void LadderPage::DrawStrip(QPainter& p) {
   const QString outputs = QString(on(ElementKind::I, 7) ? "*     " : "      ") + (on(ElementKind::Q, 1) ? "*  " : "   ") +
                           (on(ElementKind::Q, 2) ? "*  " : "   ");
   Text(p, 4, 427, outputs, legendColor);
-}
-
-void LadderPage::DrawBlockBox(QPainter& p) {
-  const int line = editor_.InfoBlockLine();
-  if (line < 0 || line < editor_.TopLine || line >= editor_.TopLine + Rows()) {
-    session_.InfoBlockKind = session_.InfoBlockNumber = 0;
-    return;
-  }
-  const uint8_t* coil = project_.Ladder.Line(project_.Ladder.ProgramIndexOf(line)) + kCoilTypeOffset;
-  const ElementKind kind = *KindOfLetter(coil[1]);
-  const int number = NumberOfChar(coil[2]);
-  if (number < 1 || number > kFunctionBlockEntryCount) {  // a damaged number names no block to poll
-    session_.InfoBlockKind = session_.InfoBlockNumber = 0;
-    return;
-  }
-  session_.InfoBlockKind = BlockKindCode(kind);
-  session_.InfoBlockNumber = number;
-  const FunctionBlockEntry& e = (*project_.Ladder.TableOf(kind))[number];
-  const int X0 = X();
-  const int r = line - editor_.TopLine;
-  const int T = 35 + 60 * r;
-  const TimerSettings timer = DecodeTimer(e);
-  const bool twoSections = kind == ElementKind::T && timer.mode == 7;
-  int B = T;
-  if (!twoSections && r == Rows() - 1) B = T - 60;
-  if (twoSections && r >= Rows() - 3) B = T + 60 * (Rows() - r) - 223;
-
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(X0 + 476, B, 120, twoSections ? 204 : 102);
-  p.drawLine(X0 + 467, T + 30, X0 + 476, T + 30);
-  if (twoSections) {
-    p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
-    p.drawLine(X0 + 476, B + 102, X0 + 596, B + 102);
-  }
-  const QString name = QString("%1%2").arg(QChar(InfoOf(kind).upper)).arg(QChar(coil[2]));
-  const auto& simTimer = sim().timers[static_cast<size_t>(number)];
-
-  auto section = [&](int S, const std::vector<int>& pins, const std::array<QString, 4>& labels,
-                     const std::array<QString, 4>& values, const std::array<bool, 4>& magenta) {
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(X0 + 504, S + 26, X0 + 504, S + 77);
-    p.drawLine(X0 + 568, S + 26, X0 + 568, S + 77);
-    p.drawLine(X0 + 504, S + 26, X0 + 508, S + 26);
-    p.drawLine(X0 + 504, S + 77, X0 + 508, S + 77);
-    p.drawLine(X0 + 564, S + 26, X0 + 568, S + 26);
-    p.drawLine(X0 + 564, S + 77, X0 + 568, S + 77);
-    p.drawLine(X0 + 568, S + 60, X0 + 572, S + 60);
-    for (int y : pins) p.drawLine(X0 + 500, S + y, X0 + 504, S + y);
-    Text(p, X0 + 572, S + 51, name, Qt::black);
-    for (int i = 0; i < 4; ++i) {
-      const int y = S + 17 * (i + 1);
-      Text(p, X0 + 484, y, labels[static_cast<size_t>(i)], Qt::black);
-      Text(p, X0 + 512, y, values[static_cast<size_t>(i)], magenta[static_cast<size_t>(i)] ? kMagenta : Qt::black);
-    }
-  };
-  const QString mode1 = Fixed("%d     ", timer.mode);
-  auto timerValue = [](int v, int base) {
-    return Q(FormatTimerValue(v, base)) + (base == 1 ? QStringLiteral(" ") : QStringLiteral("  "));
-  };
-  switch (InfoOf(kind).coilRole) {
-    case CoilRole::Timer: {
-      const std::vector<int> pins = TimerSettings::HasReset(timer.mode) ? std::vector<int>{43, 77} : std::vector<int>{43};
-      section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
-              {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
-              {false, true, false, false});
-      if (twoSections)
-        section(B + 102, {43}, {QString(), Fixed(" %d", timer.base[1]), QString(), QString()},
-                {mode1, timerValue(simTimer.elapsed2, timer.base[1]), timerValue(timer.preset[1], timer.base[1]), QString()},
-                {false, true, false, false});
-      break;
-    }
-    case CoilRole::Counter: {
-      const CounterSettings s = DecodeCounter(e);
-      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
-              {Fixed("%d     ", s.mode), Fixed("%04d  ", sim().counters[static_cast<size_t>(number)].count), Fixed("%04d  ", s.preset), QString()},
-              {false, true, false, false});
-      break;
-    }
-    case CoilRole::ControlBlock: {
-      const ControlSettings s = DecodeControl(e);
-      const AnalogFormat freq = AnalogFormatOf(3, 2);
-      auto source = [](int src) { return src == 0 ? QStringLiteral(" n") : src == 1 ? QStringLiteral("V3") : QStringLiteral("V5"); };
-      auto frequency = [&](int src, int value) {
-        return Q(src == 0 ? FormatFixed(value, 3, 2) : FormatAnalog(sim().quantities.Unit(src == 1 ? 3 : 5, AnalogUnit::Freq), freq));
-      };
-      section(B, {26, 43, 60, 77}, {RefText(s.forwardReverse), RefText(s.terminal), source(s.setSource), source(s.segmentSource)},
-              {Q(FormatFixed(s.acceleration, 4, 1)), Q(FormatFixed(s.deceleration, 4, 1)), frequency(s.setSource, s.setFrequency),
-               frequency(s.segmentSource, s.segmentFrequency)},
-              {false, false, s.setSource != 0, s.segmentSource != 0});
-      break;
-    }
-    case CoilRole::AnalogCompare: {
-      const AnalogSettings s = DecodeAnalog(e);
-      const AnalogFormat f = AnalogFormatOf(s.quantity, s.unit);
-      int current = Quantities::HasUnits(s.quantity) ? sim().quantities.Unit(s.quantity, static_cast<AnalogUnit>(s.unit))
-                                                     : sim().quantities.QuantityValue[static_cast<size_t>(s.quantity)];
-      if (run_.MonitorMode && s.quantity >= 6) current *= 10;  // tenths from the drive
-      section(B, {43}, {QString(), Fixed("V%d", s.quantity), QString(), QString()},
-              {Fixed("%d     ", s.mode), Q(FormatAnalog(current, f)), s.mode == 1 ? QString() : Q(FormatAnalog(s.upper, f)),
-               s.mode == 2 ? QString() : Q(FormatAnalog(s.lower, f))},
-              {false, true, false, false});
-      break;
-    }
-    case CoilRole::EncoderCompare: {
-      const EncoderSettings s = DecodeEncoder(e);
-      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
-              {Fixed("%d     ", s.mode), Fixed("%05d ", sim().encoders[static_cast<size_t>(number)].currentValue),
-               Fixed("%05d ", s.a2), Fixed("%05d ", s.c)},
-              {false, true, false, false});
-      break;
-    }
-    default: break;
-  }
-}
-
-void LadderPage::DrawCells(QPainter& p) {
-  const int X0 = X();
-  const auto pass = editor_.PassThrough();
-  const bool simPen = run_.SimulationActive;
-  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
-  const QPen wire(kWireBlue, 1);
-  const QPen linkPen = simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire;
-  for (int row = 0; row < Rows(); ++row) {
-    const int line = editor_.TopLine + row;
-    if (line > editor_.LastLine()) break;
-    const int T = 35 + 60 * row;
-    Text(p, X0 + 4, T + 20, Fixed("%03d", line + 1), Qt::black);
-    if (project_.Ladder.IsCommentLine(line)) {
-      const LineComment& c = project_.Ladder.LineComments[static_cast<size_t>(line)];
-      for (int i = 0; i < kCommentTextsPerLine; ++i) Text(p, X0 + 45, T - 4 + 16 * i, QString::fromLatin1(c.text[i]), kOlive);
-      p.setPen(linkPen);
-      for (int k = 0; k < 3; ++k)
-        if (pass[static_cast<size_t>(line)][static_cast<size_t>(k)]) p.drawLine(X0 + 130 + 120 * k, T, X0 + 130 + 120 * k, T + 60);
-      continue;
-    }
-    DrawProgramLine(p, line, row, wire, false);
-    if (LiveDisplay()) DrawProgramLine(p, line, row, wire, true);
-  }
-}
-
-void LadderPage::DrawProgramLine(QPainter& p, int line, int row, const QPen& wire, bool liveLayer) {
-  const int X0 = X();
-  const int T = 35 + 60 * row;
-  const int m = T + 30;
-  const int L = project_.Ladder.ProgramIndexOf(line);
-  const uint8_t* c = project_.Ladder.Line(L);
-  const int symbolMode = session_.SymbolDisplayMode;
-  const QPen onPen = run_.SimulationActive ? QPen(kSimGreen, 2) : QPen(kMagenta, 2);
-  const QPen erase(Qt::white, 2);
-  auto symbolOf = [&](uint8_t letter, uint8_t numberChar) {
-    const auto k = KindOfLetter(letter);
-    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(numberChar)) : -1;
-    return idx < 0 ? QString() : QString::fromLatin1(project_.Ladder.Symbols.label[idx]).left(8);
-  };
-  for (int col = 0; col < 7; col += 2) {
-    const int J = X0 + 40 + 60 * col;
-    const int left = col == 0 ? J : J - 30;
-    const uint8_t* cell = c + CellOffsetOfColumn(col);
-    if (col == 6) {
-      if (cell[1] == ' ') continue;
-      if (liveLayer) {
-        if (!ContactOn(L, 6)) continue;
-        p.setPen(onPen);
-      } else {
-        p.setPen(wire);
-      }
-      p.setBrush(Qt::NoBrush);
-      p.drawLine(J - 30, m, J + 21, m);
-      p.drawEllipse(QRect(J + 21, T + 18, 24, 24));
-      p.drawLine(J + 45, m, J + 65, m);
-      if (liveLayer) continue;
-      switch (OutputTypeOfByte(cell[0])) {
-        case OutputType::Pulse: Text(p, J + 30, T + 22, QStringLiteral("P"), Qt::black); break;
-        case OutputType::Set:
-          p.setPen(wire);
-          p.drawLine(J + 33, T + 25, J + 30, T + 28);
-          p.drawLine(J + 33, T + 25, J + 36, T + 28);
-          break;
-        case OutputType::Reset:
-          p.setPen(wire);
-          p.drawLine(J + 33, T + 35, J + 30, T + 32);
-          p.drawLine(J + 33, T + 35, J + 36, T + 32);
-          break;
-        default: break;
-      }
-      if (symbolMode != 2) Text(p, J + 23, T + 1, QString("%1%2").arg(QChar(cell[1])).arg(QChar(cell[2])), Qt::black);
-      if (symbolMode != 1) Text(p, J + 1, T + 43, symbolOf(cell[1], cell[2]), Qt::black);
-      continue;
-    }
-    if (cell[0] == ' ') continue;
-    if (liveLayer) {
-      const bool on = ContactOn(L, col);
-      if (cell[0] == '-' && !on) continue;
-      if (!on) {  // a failing contact goes back to the normal pen
-        p.setPen(erase);
-        p.drawLine(left, m, J + 25, m);
-        p.drawLine(J + 35, m, J + 90, m);
-        p.drawLine(J + 25, m - 15, J + 25, m + 15);
-        p.drawLine(J + 35, m - 15, J + 35, m + 15);
-      }
-      p.setPen(on ? onPen : wire);
-    } else {
-      p.setPen(wire);
-    }
-    if (cell[0] == '-') {
-      p.drawLine(left, m, J + 90, m);
-      continue;
-    }
-    p.drawLine(left, m, J + 25, m);
-    p.drawLine(J + 25, m - 15, J + 25, m + 15);
-    p.drawLine(J + 35, m - 15, J + 35, m + 15);
-    p.drawLine(J + 35, m, J + 90, m);
-    if (IsInvertedLetter(cell[0])) p.drawLine(J + 35, m - 15, J + 25, m + 15);
-    if (liveLayer) continue;
-    const bool edge = cell[0] == 'D' || cell[0] == 'd';
-    if (symbolMode != 2)
-      Text(p, J + 23, T + 1, edge ? QString("%1 ").arg(QChar(cell[0])) : QString("%1%2").arg(QChar(cell[0])).arg(QChar(cell[1])), Qt::black);
-    if (symbolMode != 1 && !edge) Text(p, J + 1, T + 43, symbolOf(cell[0], cell[1]), Qt::black);
-  }
-  // Vertical wires of the link cells.
-  const bool simPen = run_.SimulationActive;
-  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
-  if (liveLayer) return;
-  p.setPen(simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire);
-  for (int k = 0; k < 3; ++k) {
-    const int x = X0 + 130 + 120 * k;
-    switch (c[kLinkOffsets[k]]) {
-      case junction::Through: p.drawLine(x, T, x, T + 60); break;
-      case junction::LowerHalf: p.drawLine(x, m, x, T + 60); break;
-      case junction::UpperHalf: p.drawLine(x, T, x, m); break;
-      default: break;
-    }
-  }
 }
 
 void LadderPage::DrawHighlightAndGrid(QPainter& p) {

@@ -13,6 +13,7 @@
 #include "ladder/ui/CoilOutEdit.h"
 #include "project/ui/DocumentPage.h"
 #include "simulator/LadderSimulator.h"
+#include "simulator/LiveState.h"
 
 class QMenu;
 class QScrollBar;
@@ -33,7 +34,7 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
 
   fv::LadderEditor& Editor() { return editor_; }
   fv::LadderSession& Session() { return session_; }
-  // The program's simulator (the page's own one when no simulator controller exists).
+  // The program's simulator (the page's own one when it was given no live state).
   fv::LadderSimulator& Simulator() const { return sim(); }
   QScrollBar* ScrollBar() const { return scroll_; }
   LadderFindDialog* FindDialog() const { return find_.get(); }
@@ -84,15 +85,10 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   void OpenReplace();
   void CloseFindReplace();
   void ResetView();
-  bool LiveDisplay() const;
-  bool ContactOn(int programLine, int column) const;
   bool ElementOn(fv::ElementKind kind, int number) const;
 
   void DrawHeader(QPainter& p);
   void DrawStrip(QPainter& p);
-  void DrawBlockBox(QPainter& p);
-  void DrawCells(QPainter& p);
-  void DrawProgramLine(QPainter& p, int line, int row, const QPen& wire, bool liveLayer);
   void DrawHighlightAndGrid(QPainter& p);
   void DrawCursorElement(QPainter& p);
   void Text(QPainter& p, int x, int y, const QString& text, const QColor& color);
@@ -100,6 +96,7 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   fv::ProjectData& project_;
   fv::RunState& run_;
   MyEditClient* client_;
+  fv::LiveState* live_;
   fv::LadderSession session_;
   fv::LadderEditor editor_;
   mutable fv::LadderSimulator ownSim_;

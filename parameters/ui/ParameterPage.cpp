@@ -9,7 +9,9 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "parameters/ParameterEntry.h"
+#include "parameters/ParameterPageRules.h"
 #include "parameters/ui/INVPDialog.h"
+#include "parameters/ui/ParameterTablePainter.h"
 #include "project/ParameterTable.h"
 
 #include <QMouseEvent>
@@ -19,17 +21,6 @@
 
 using namespace fv::app;
 
-namespace {
-
-constexpr int kColumnLines[] = {10, 340, 390, 510, 630, 750};
-const QColor kCursorFill(0, 0, 160);
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-
-// A fill from (x1,y1) up to, not including, (x2,y2): cells keep their right and bottom edges.
-QRect Cell(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1, y2 - y1); }
-
-}  // namespace
 
 ParameterPage::ParameterPage(const DocumentPageContext& context)
     : QWidget(context.parent),
@@ -103,10 +94,7 @@ void ParameterPage::Notify(int code) {
       update();
       break;
     case NotifyParametersRead:
-      if (project_.CompareDocument) nav_ = {};
-      project_.CompareDocument = false;
-      project_.ParameterRowCount = fv::kUsedRowCount;
-      fv::ApplyDefaults(project_, false);
+      fv::parameters::AfterParametersRead(project_, nav_);
       syncing_ = true;
       scroll_->setRange(0, fv::kUsedRowCount - 1);
       syncing_ = false;
@@ -115,7 +103,7 @@ void ParameterPage::Notify(int code) {
       update();
       break;
     case NotifyParametersLoaded:
-      fv::ApplyDefaults(project_, true);
+      fv::parameters::AfterParametersLoaded(project_);
       RebuildTexts();
       update();
       break;
@@ -200,8 +188,7 @@ void ParameterPage::SpaceKey() {
   const auto& v = (*texts_)[static_cast<size_t>(row)];
   if (!fv::parameters::IsEditableRow(v.Group, v.Index, run_.OnlineEdit)) {
     platform::Beep();
-    const int text = (v.Group == 15 && v.Index == 6) ? 6020 : 6019;
-    platform::Message(text, 1011, platform::Icon::Error, platform::Buttons::Ok, window());
+    platform::Message(fv::parameters::NotEditableTextId(v.Group, v.Index), 1011, platform::Icon::Error, platform::Buttons::Ok, window());
     return;
   }
   ParameterEdit();
@@ -223,14 +210,12 @@ void ParameterPage::ParameterEdit() {
     INVPDialog dialog(code, kind, at, record.Setting, this);
     if (dialog.Run()) {
       if (run_.StationLinked && run_.OnlineEdit) {
-        // 0 for 15-06 asks for nothing.
-        if (!(code == 1506 && dialog.Value() == 0)) {
+        if (fv::parameters::SendsOnlineWrite(group, index, dialog.Value())) {
           pendingWrite_ = {group, index, row, dialog.Value(), dialog.ValueText()};
           if (client_) client_->PostClientRequest(ClientRequestOnlineParameterWrite);
         }
       } else {
-        record.Setting = dialog.Value();
-        project_.ProjectModified = true;
+        fv::parameters::StoreEnteredValue(project_, group, index, dialog.Value());
         RebuildTexts();
       }
     }
@@ -301,66 +286,7 @@ void ParameterPage::paintEvent(QPaintEvent*) {
     PaintComparison(painter);
     return;
   }
-  const int R = Rows();
-  const int N = Count();
-  const QPen thin(Qt::black, 1);
-  painter.setPen(thin);
-
-  // Header cells and frame.
-  const int headerRight[] = {341, 391, 511, 631, 751};
-  int left = 10;
-  for (int right : headerRight) {
-    painter.fillRect(QRect(QPoint(left, 10), QPoint(right - 1, 35)), QColor(192, 192, 192));
-    painter.drawRect(QRect(QPoint(left, 10), QPoint(right - 1, 35)));
-    left = right;
-  }
-  painter.drawLine(10, 10, 750, 10);
-  painter.drawLine(10, 35, 750, 35);
-
-  const QFont sans = platform::PageFont("MS Sans Serif", "Liberation Sans", 14);
-  const QFont mono = platform::PageFont("Courier New", "Liberation Mono", 13);
-  painter.setFont(sans);
-  const int headerX[] = {16, 347, 396, 516, 636};
-  for (int c = 0; c < 5; ++c)
-    painter.drawText(QRect(headerX[c], 15, 300, 20), Qt::AlignLeft | Qt::AlignTop,
-                     platform::Text(8002 + c));
-
-  for (int n = 0; n < R; ++n) {
-    const int top = kTableTop + kRowHeight * n;
-    const int row = nav_.Top + n;
-    painter.fillRect(Cell(10, top, 340, top + 26), Qt::white);
-    const bool listed = row < N;
-    const auto* v = listed ? &(*texts_)[static_cast<size_t>(row)] : nullptr;
-    if (n == nav_.Cursor) {
-      painter.fillRect(Cell(632, top + 2, 748, top + 24), kCursorFill);
-    } else {
-      painter.fillRect(Cell(630, top, 750, top + 26), Qt::white);
-    }
-    if (!v) continue;
-    const int textY = top + 5;
-    painter.setPen(Qt::black);
-    painter.setFont(sans);
-    painter.drawText(QRect(13, textY, 326, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Description));
-    painter.setFont(mono);
-    painter.drawText(QRect(345, textY, 44, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Code));
-    painter.drawText(QRect(396, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Range));
-    painter.setPen(Qt::red);
-    painter.drawText(QRect(516, textY, 113, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Default));
-    painter.setPen(n == nav_.Cursor ? Qt::white : Qt::blue);
-    painter.drawText(QRect(636, textY, 110, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v->Setting));
-  }
-
-  painter.setPen(thin);
-  for (int x : kColumnLines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * R);
-  for (int n = 0; n < R; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
-  // The last line tells whether more rows follow below the page.
-  if (nav_.Top < N - R && N > R) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(10, 37 + kRowHeight * R, 750, 37 + kRowHeight * R);
-  } else {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(10, 36 + kRowHeight * R, 750, 36 + kRowHeight * R);
-  }
+  ParameterTablePainter(*texts_, Count()).Paint(painter, {nav_.Top, Rows(), nav_.Cursor});
 }
 
 // The comparison columns of the kind: no Range column, no cursor cell, values not filled.

@@ -4,6 +4,7 @@
 
 #include "parameters/Comparison.h"
 #include "parameters/ParameterView.h"
+#include "parameters/ui/ParameterTablePainter.h"
 #include "project/ui/DocumentPage.h"
 
 #include <QString>
@@ -50,8 +51,8 @@ class ParameterPage : public QWidget, public DocumentPage {
   const OnlineWrite& PendingOnlineWrite() const { return pendingWrite_; }
 
   // Page geometry, in the page's own pixels.
-  static constexpr int kRowHeight = 25;
-  static constexpr int kTableTop = 35;
+  static constexpr int kRowHeight = ParameterTablePainter::kRowHeight;
+  static constexpr int kTableTop = ParameterTablePainter::kTableTop;
   static constexpr int kSettingLeft = 630;
   static constexpr int kSettingRight = 750;
 

@@ -8,6 +8,7 @@ class QWidget;
 namespace fv {
 struct ProjectData;
 struct RunState;
+struct LiveState;
 }  // namespace fv
 class MyEditClient;
 
@@ -32,6 +33,7 @@ struct DocumentPageContext {
   fv::RunState& run;
   MyEditClient* client;
   QWidget* parent;
+  fv::LiveState* live = nullptr;  // the program's live state; a page on its own keeps its own
 };
 
 // Builds the ladder page; installed once at start-up (FileCommands::SetLadderPageFactory, which

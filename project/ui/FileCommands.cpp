@@ -265,15 +265,7 @@ bool FileCommands::ShowParameterPageImpl(bool checkDoubleUse) {
   }
   frame_->LayoutDocumentWindow(false, false);
   client->CloseFindReplace();
-  if (run.MonitorMode) {
-    if (!run.InputToolOpen) client->SendDocumentNotification(NotifyShowInputTool);
-    if (!run.StatusToolOpen) client->SendDocumentNotification(NotifyShowStatusTool);
-  } else {
-    if (run.InputToolOpen) client->SendDocumentNotification(NotifyHideInputTool);
-    if (run.StatusToolOpen) client->SendDocumentNotification(NotifyHideStatusTool);
-  }
-  if (run.AnalogToolOpen) client->SendDocumentNotification(NotifyHideAnalogTool);
-  if (run.EncoderToolOpen) client->SendDocumentNotification(NotifyHideEncoderTool);
+  client->ApplyToolWants(fv::ToolsLeavingLadderPage(run));
   project.LadderPage = false;
   if (document_) document_->ShowPage(false);
   client->SendDocumentNotification(NotifyResetParameterScroll);
@@ -291,14 +283,7 @@ void FileCommands::ShowLadderPage() {
     return;
   }
   frame_->LayoutDocumentWindow(true, false);
-  if (run.LadderLive || run.MonitorMode) {
-    if (!run.InputToolOpen) client->SendDocumentNotification(NotifyShowInputTool);
-    if (!run.StatusToolOpen) client->SendDocumentNotification(NotifyShowStatusTool);
-    if (!run.MonitorMode) {
-      if (!run.AnalogToolOpen) client->SendDocumentNotification(NotifyShowAnalogTool);
-      if (!run.EncoderToolOpen) client->SendDocumentNotification(NotifyShowEncoderTool);
-    }
-  }
+  client->ApplyToolWants(fv::ToolsEnteringLadderPage(run));
   project.LadderPage = true;
   if (document_) document_->ShowPage(true);
   client->SendDocumentNotification(NotifyResetLadderScroll);

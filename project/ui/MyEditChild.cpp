@@ -49,7 +49,7 @@ MyEditChild::MyEditChild(fv::ProjectData& project, fv::RunState& run, MyEditClie
   layout->setContentsMargins(0, 0, 0, 0);
   stack_ = new QStackedWidget(this);
   layout->addWidget(stack_);
-  const DocumentPageContext context{project_, run_, client_, stack_};
+  const DocumentPageContext context{project_, run_, client_, stack_, client_ ? &client_->Live() : nullptr};
   if (ladderFactory) ladderPage_ = ladderFactory(context);
   if (!ladderPage_) ladderPage_ = new EmptyLadderPage(stack_);
   parameterPage_ = new ParameterPage(context);

@@ -1,6 +1,7 @@
 // Station switching stores the edited text first, so nothing typed is lost before OK.
 #include "project/ui/StationDesc.h"
 
+#include "app/platform/Latin1.h"
 #include "app/platform/Texts.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ StationDesc::StationDesc(const Descriptions& descriptions, QWidget* parent)
   for (int s = 1; s <= fv::kMaxStations; ++s) station_->addItem(QString::number(s));
   edit_->setMaxLength(static_cast<int>(fv::kStationDescriptionLength));
   station_->setCurrentIndex(0);
-  edit_->setText(QString::fromLatin1(copy_[1].c_str()));
+  edit_->setText(platform::Latin1(copy_[1].c_str()));
   connect(station_, &QComboBox::currentIndexChanged, this, &StationDesc::OnStation);
   if (auto* ok = platform::Control<QPushButton>(dialog_.get(), 1)) {
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -33,14 +34,14 @@ StationDesc::StationDesc(const Descriptions& descriptions, QWidget* parent)
 StationDesc::~StationDesc() = default;
 
 void StationDesc::StoreEdit() {
-  fv::AssignText(copy_[static_cast<size_t>(current_)], edit_->text().toLatin1().toStdString(),
+  fv::AssignText(copy_[static_cast<size_t>(current_)], platform::Bytes(edit_->text()),
                  fv::kStationDescriptionLength);
 }
 
 void StationDesc::OnStation(int comboIndex) {
   StoreEdit();
   current_ = comboIndex + 1;
-  edit_->setText(QString::fromLatin1(copy_[static_cast<size_t>(current_)].c_str()));
+  edit_->setText(platform::Latin1(copy_[static_cast<size_t>(current_)].c_str()));
 }
 
 bool StationDesc::Run() {

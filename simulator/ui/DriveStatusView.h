@@ -5,14 +5,10 @@
 #include <array>
 #include <string_view>
 
+#include "simulator/LiveState.h"
+
 namespace fv {
 
-// Measured values w0..w11 as read from registers 291..302, and the fault code of register 289.
-struct DriveValues {
-  std::array<int, 12> w{};
-  int faultCode = 0;
-  void Clear() { *this = DriveValues{}; }
-};
 
 // Fault text by fault code; empty for codes without a text.
 constexpr std::string_view FaultText(int code) {

@@ -5,6 +5,7 @@
 #include "ladder/ElementKind.h"
 #include "project/RunState.h"
 #include "simulator/ElementImage.h"
+#include "simulator/LiveState.h"
 
 #include <QObject>
 
@@ -14,21 +15,6 @@
 class QAbstractButton;
 class QDialog;
 
-namespace fv {
-
-// Shared with the online monitor: which drive inputs the ladder may force (their pairs are
-// enabled while monitoring) and which states the user changed by hand since the last write.
-struct InputToolLink {
-  std::array<uint8_t, 8> plcInput{};    // I1..I7, index = number
-  std::array<uint8_t, 16> changedI{};   // I1..IF
-  std::array<uint8_t, 16> changedM{};   // M1..MF
-  void ClearMarks() {
-    changedI.fill(0);
-    changedM.fill(0);
-  }
-};
-
-}  // namespace fv
 
 class SimInDialog : public QObject {
   Q_OBJECT

@@ -27,7 +27,8 @@ constexpr int kStatusToolDx = 220, kStatusToolDy = 130;
 }  // namespace
 
 SimulatorController::SimulatorController(MyEditClient* client)
-    : QObject(client), client_(client), project_(client->Project()), run_(client->Run()) {
+    : QObject(client), client_(client), project_(client->Project()), run_(client->Run()), live_(client->Live()),
+      sim_(live_.simulator), driveValues_(live_.driveValues), inputLink_(live_.inputLink) {
   setObjectName(QStringLiteral("SimulatorController"));
   QPointer<SimulatorController> self(this);
   client->SetHandler(CmLadderSimulator, [self] {
@@ -66,10 +67,7 @@ void SimulatorController::StartSimulator() {
   client_->SendDocumentNotification(NotifySimulatorStart);
   client_->SendDocumentNotification(NotifyRepaint);
   if (project_.LadderPage) {
-    if (!run_.InputToolOpen) client_->SendDocumentNotification(NotifyShowInputTool);
-    if (!run_.StatusToolOpen) client_->SendDocumentNotification(NotifyShowStatusTool);
-    if (!run_.AnalogToolOpen) client_->SendDocumentNotification(NotifyShowAnalogTool);
-    if (!run_.EncoderToolOpen) client_->SendDocumentNotification(NotifyShowEncoderTool);
+    client_->ApplyToolWants(fv::ToolsOnSimulatorStart());
     client_->setFocus();
   }
 }
@@ -81,12 +79,7 @@ void SimulatorController::StopSimulator() {
   client_->StopSimulatorTimers();
   ClearSharedState();
   client_->SendDocumentNotification(NotifyRepaint);
-  if (project_.LadderPage) {
-    if (run_.InputToolOpen) client_->SendDocumentNotification(NotifyHideInputTool);
-    if (run_.StatusToolOpen) client_->SendDocumentNotification(NotifyHideStatusTool);
-    if (run_.AnalogToolOpen) client_->SendDocumentNotification(NotifyHideAnalogTool);
-    if (run_.EncoderToolOpen) client_->SendDocumentNotification(NotifyHideEncoderTool);
-  }
+  if (project_.LadderPage) client_->ApplyToolWants(fv::ToolsOnSimulatorStop());
 }
 
 void SimulatorController::AutoStopSimulator() {
@@ -121,8 +114,7 @@ void SimulatorController::SetLadderStatus(int textId) {
 }
 
 void SimulatorController::ClearSharedState() {
-  driveValues_.Clear();
-  inputLink_ = fv::InputToolLink{};
+  live_.ClearShared();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,13 +147,7 @@ bool SimulatorController::DocumentNotify(int code) {
 
 void SimulatorController::Tick() {
   const fv::LadderProgram& program = project_.Ladder;
-  const bool simulating = run_.SimulationActive && run_.LadderLive;
-  if (simulating) {
-    sim_.OnTimerTick(run_, program);
-  } else if (run_.MonitorMode && project_.LadderPage) {
-    // The drive's states are in the image; the pass only brings the edge contacts along.
-    sim_.EvaluateLadder(program, false);
-  }
+  const bool simulating = sim_.DocumentTick(run_, program, project_.LadderPage);
   if (!project_.LadderPage || !(simulating || run_.MonitorMode)) return;
   if (inputTool_ && run_.InputToolOpen) inputTool_->Refresh();
   if (statusTool_ && run_.StatusToolOpen) statusTool_->Refresh();

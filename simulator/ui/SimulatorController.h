@@ -6,6 +6,7 @@
 #include "project/ProjectData.h"
 #include "project/RunState.h"
 #include "simulator/LadderSimulator.h"
+#include "simulator/LiveState.h"
 #include "simulator/ui/DriveStatusView.h"
 #include "simulator/ui/INVStatusList.h"
 #include "simulator/ui/SimAnaInDialog.h"
@@ -23,7 +24,8 @@ class QWidget;
 class SimulatorController : public QObject {
   Q_OBJECT
  public:
-  // Becomes a child of the client and installs the handler of command 302.
+  // Becomes a child of the client and installs the handler of command 302; works on the live
+  // state the client was given at the composition root.
   explicit SimulatorController(MyEditClient* client);
   ~SimulatorController() override;
 
@@ -79,9 +81,10 @@ class SimulatorController : public QObject {
   MyEditClient* client_;
   fv::ProjectData& project_;
   fv::RunState& run_;
-  fv::LadderSimulator sim_;
-  fv::DriveValues driveValues_;
-  fv::InputToolLink inputLink_;
+  fv::LiveState& live_;
+  fv::LadderSimulator& sim_;
+  fv::DriveValues& driveValues_;
+  fv::InputToolLink& inputLink_;
   QPointer<SimInDialog> inputTool_;
   QPointer<SimAnaInDialog> analogTool_;
   QPointer<SimEncInDialog> encoderTool_;

@@ -65,12 +65,12 @@ class LadderAppTest : public QObject, guisupport::AppFixture {
     QCOMPARE(fv::ContactText(app_->Project().Ladder.Line(1) + 3), std::string("--"));
     // Mark line 1 and copy it through the popup's commands.
     page_->Editor().HitTest(app_->Run().ToolAnchorX1 + 100, 35 + 30, app_->Run().ToolAnchorX1);
-    QVERIFY(!page_->PopupEnabled(20003));
-    page_->PopupCommand(20001);
-    QVERIFY(page_->PopupEnabled(20003));
-    page_->PopupCommand(20004);
+    QVERIFY(!page_->PopupEnabled(fv::app::CmMarkCut));
+    page_->PopupCommand(fv::app::CmMarkStart);
+    QVERIFY(page_->PopupEnabled(fv::app::CmMarkCut));
+    page_->PopupCommand(fv::app::CmMarkCopy);
     QVERIFY(page_->Editor().Clipboard.filled);
-    QVERIFY(page_->PopupEnabled(20005));
+    QVERIFY(page_->PopupEnabled(fv::app::CmMarkPaste));
     SaveShot(client_->window(), "ladder_in_frame");
   }
 

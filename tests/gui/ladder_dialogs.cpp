@@ -272,8 +272,8 @@ class LadderDialogsTest : public QObject {
       Click(d, 1);
     }));
     QCOMPARE(current, QStringLiteral("0017"));
-    QCOMPARE(p.page->Session().ChangedBlockKind, 2);
-    QCOMPARE(p.page->Session().ChangedBlockNumber, 2);
+    QCOMPARE(p.run.ChangedBlockKind, 2);
+    QCOMPARE(p.run.ChangedBlockNumber, 2);
   }
 
   // The encoder comparator's own layout: two modes, the read-only current value A1/C, presets

@@ -145,7 +145,7 @@ class LadderEditingTest : public QObject {
     const auto saved = p.Prog().TimerTable[3].d;
     // Mark line 3 through the popup, then Ctrl+X.
     p.Move(p.CellCenter(2, 2));
-    p.page->PopupCommand(20001);
+    p.page->PopupCommand(fv::app::CmMarkStart);
     QCOMPARE(p.Ed().MarkStart, 3);
     QCOMPARE(p.Ed().MarkEnd, 3);
     p.Key(VkControl);
@@ -167,16 +167,16 @@ class LadderEditingTest : public QObject {
     for (int line = 0; line < 31; ++line) p.SetContact(line, 0, "I1");
     p.Ed().MarkStart = 1;
     p.Ed().MarkEnd = 10;
-    p.page->PopupCommand(20004);  // copy
+    p.page->PopupCommand(fv::app::CmMarkCopy);  // copy
     const auto before = p.Prog().cells;
     p.Cursor(0, 0);
     platform::testing::QueueAnswer(platform::AnswerOk);
-    p.page->PopupCommand(20005);
+    p.page->PopupCommand(fv::app::CmMarkPaste);
     QVERIFY(p.Prog().cells == before);
     QCOMPARE(platform::testing::ShownLog().back().id, 6001);
     QCOMPARE(platform::testing::ShownLog().back().captionId, 1011);
     p.SetContact(30, 0, "  ");  // now the last ten lines are blank
-    p.page->PopupCommand(20005);
+    p.page->PopupCommand(fv::app::CmMarkPaste);
     QCOMPARE(int(platform::testing::ShownLog().size()), 1);
     for (int line = 0; line < 40; ++line) QCOMPARE(p.Contact(line, 0), std::string("I1"));
   }
@@ -270,9 +270,9 @@ class LadderEditingTest : public QObject {
     QCOMPARE(int(p.Ed().Clipboard.lines.size()), 3);
     QCOMPARE(p.Ed().MarkStart, 0);
     p.Click(0, 0);  // a left press clears nothing more and keeps the clipboard
-    QVERIFY(p.page->PopupEnabled(20005));
+    QVERIFY(p.page->PopupEnabled(fv::app::CmMarkPaste));
     p.run.MonitorMode = true;
-    for (int id = 20001; id <= 20005; ++id) QVERIFY(!p.page->PopupEnabled(id));
+    for (int id = fv::app::CmMarkStart; id <= fv::app::CmMarkPaste; ++id) QVERIFY(!p.page->PopupEnabled(id));
   }
 
   void clickBelowThePageScrollsOneLine() {

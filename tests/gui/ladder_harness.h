@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/CommandIds.h"
 #include "app/KeyCodes.h"
 #include "app/Notifications.h"
 #include "app/platform/Messages.h"

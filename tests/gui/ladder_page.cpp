@@ -58,8 +58,9 @@ class LadderPageTest : public QObject {
     QVERIFY(IsBlack(image.pixel(X + 476, 155 + 50)));
     QVERIFY(IsBlack(image.pixel(X + 530, 155)));
     QVERIFY(IsBlack(image.pixel(X + 470, 155 + 30)));  // connector level with the coil wire
-    QCOMPARE(p.page->Session().InfoBlockKind, 1);
-    QCOMPARE(p.page->Session().InfoBlockNumber, 1);
+    p.page->Notify(fv::app::NotifyTimerTick);  // the tick publishes the box's block for the poll
+    QCOMPARE(p.run.InfoBlockKind, 1);
+    QCOMPARE(p.run.InfoBlockNumber, 1);
   }
 
   void cursorCellIsTinted() {
@@ -100,8 +101,9 @@ class LadderPageTest : public QObject {
     QVERIFY(IsBlack(image.pixel(p.X() + 540, B)));
     QVERIFY(IsBlack(image.pixel(p.X() + 540, B + 102)));
     QVERIFY(!IsBlack(image.pixel(p.X() + 540, T + 102)));
-    QCOMPARE(p.page->Session().InfoBlockKind, 2);
-    QCOMPARE(p.page->Session().InfoBlockNumber, 2);
+    p.page->Notify(fv::app::NotifyTimerTick);  // the tick publishes the box's block for the poll
+    QCOMPARE(p.run.InfoBlockKind, 2);
+    QCOMPARE(p.run.InfoBlockNumber, 2);
 
     // A mode-7 timer there gets two sections that end 19 pixels above the page bottom.
     p.SetCoil(last, "T4");
@@ -116,13 +118,15 @@ class LadderPageTest : public QObject {
     // A coil whose number names no table entry shows no box and publishes none.
     p.SetCoil(last, "C0");
     p.Grab();
-    QCOMPARE(p.page->Session().InfoBlockKind, 0);
+    p.page->Notify(fv::app::NotifyTimerTick);  // the tick publishes the box's block for the poll
+    QCOMPARE(p.run.InfoBlockKind, 0);
 
     // Moving to a Q1 coil takes the box away.
     p.SetCoil(0, "Q1");
     p.Cursor(0, 6);
     const QImage none = p.Grab();
-    QCOMPARE(p.page->Session().InfoBlockKind, 0);
+    p.page->Notify(fv::app::NotifyTimerTick);  // the tick publishes the box's block for the poll
+    QCOMPARE(p.run.InfoBlockKind, 0);
     QVERIFY(!IsBlack(none.pixel(p.X() + 476, 35 + 50)));
   }
 

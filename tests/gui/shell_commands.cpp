@@ -303,7 +303,7 @@ class ShellCommandsTest : public QObject, guisupport::AppFixture {
     client_->OnTimer(TimerTick);
     client_->OnTimer(TimerSecond);
     client_->OnTimer(TimerMinute);
-    client_->OnTimer(9108);
+    client_->OnTimer(fv::app::kCoilDialogTimerId);
     QCOMPARE(polls, 1);
     QCOMPARE(doc_.Codes(ChannelDocument),
              (std::vector<int>{NotifyTimerTick, NotifyTimerTick, NotifySecondTick,

@@ -220,16 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorTest, CoilDialogWhileMonitoringAsksForTheOnlineWrite) {
   run.MonitorMode = run.StationLinked = true;
   Coil(0, "C2");
-  // The dialog reports a changed block through the session, as the coil dialog does on OK.
+  // The dialog reports a changed block through the run state, as the coil dialog does on OK.
   struct ChangingUi : ScriptedUi {
-    LadderSession* s = nullptr;
+    RunState* r = nullptr;
     bool RunCoilDialog(CoilChoice& c) override {
       c.kind = 'C';
-      s->ChangedBlockKind = 2;
+      r->ChangedBlockKind = 2;
       return true;
     }
   } changing;
-  changing.s = &session;
+  changing.r = &run;
   LadderEditor live(project, run, session, changing);
   live.CursorColumn = 6;
   live.KeyDown(app::VkSpace);
@@ -407,6 +407,48 @@ TEST_F(EditorTest, PointerShapesFollowToolAndColumn) {
   EXPECT_EQ(editor.PointerShape(X + 500, X), 25);
   editor.SelectTool(0);
   EXPECT_EQ(editor.PointerShape(X + 500, X), 0);
+}
+
+}  // namespace
+}  // namespace fv
+
+namespace fv {
+namespace {
+
+// The block box's block comes from the cursor (or the pointer), not from painting.
+TEST_F(EditorTest, BlockBoxBlockIsPublishedFromTheCursor) {
+  Coil(2, "C2");
+  Coil(3, "Q1");
+  Coil(4, "C0");  // names no table entry
+  struct Case {
+    int line, column;
+    bool showBox;
+    int kind, number;
+  };
+  const Case cases[] = {
+      {2, 6, true, 2, 2},   // counter C2: document block kind 2
+      {2, 4, true, 0, 0},   // not on the coil column
+      {3, 6, true, 0, 0},   // a Q coil has no block
+      {4, 6, true, 0, 0},   // a damaged number names no block to poll
+      {2, 6, false, 0, 0},  // the box switched off shows and publishes nothing
+  };
+  for (const Case& c : cases) {
+    session.ShowBlockInfo = c.showBox;
+    Go(c.line, c.column);
+    editor.PublishInfoBlock();
+    EXPECT_EQ(run.InfoBlockKind, c.kind) << c.line << "/" << c.column;
+    EXPECT_EQ(run.InfoBlockNumber, c.number) << c.line << "/" << c.column;
+  }
+  // The pointer over a block coil wins over the cursor.
+  session.ShowBlockInfo = true;
+  Coil(0, "T5");
+  Go(3, 6);
+  editor.OverBlockCoil = true;
+  editor.HoverRow = 0;
+  editor.TopLine = 0;
+  editor.PublishInfoBlock();
+  EXPECT_EQ(run.InfoBlockKind, 1);
+  EXPECT_EQ(run.InfoBlockNumber, 5);
 }
 
 }  // namespace

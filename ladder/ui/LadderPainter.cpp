@@ -1,0 +1,260 @@
+// Ladder grid and block box drawing.
+#include "ladder/ui/LadderPainter.h"
+
+#include <QPainter>
+
+#include <cstdio>
+#include <vector>
+
+#include "ladder/BlockSettings.h"
+#include "ladder/ui/LoadedDialog.h"
+#include "simulator/BlockReadings.h"
+
+using namespace fv;
+using namespace ladderui;
+using ladderui::Q;
+
+namespace {
+
+QString Fixed(const char* fmt, int v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, fmt, v);
+  return QString::fromLatin1(buf);
+}
+
+// Two characters wide, blank for no input.
+QString RefText(const BlockInput& r) { return Q(ElementRefText(r.data())).leftJustified(2, QLatin1Char(' ')); }
+
+}  // namespace
+
+LadderPainter::LadderPainter(const ProjectData& project, const RunState& run, const LadderSession& session,
+                             const LadderSimulator& sim, int x, int ascent)
+    : project_(project), run_(run), session_(session), sim_(sim), x_(x), ascent_(ascent) {}
+
+void LadderPainter::Text(QPainter& p, int x, int y, const QString& text, const QColor& color) const {
+  p.setPen(color);
+  p.drawText(QPoint(x, y + ascent_), text);
+}
+
+void LadderPainter::PaintBlockBox(QPainter& p, LadderViewRange view, const fv::LadderEditor::InfoBlock& block) const {
+  if (block.line < view.top || block.line >= view.top + view.rows) return;
+  const int line = block.line;
+  const ElementKind kind = block.kind;
+  const int number = block.number;
+  const FunctionBlockEntry& e = (*project_.Ladder.TableOf(kind))[number];
+  const int X0 = x_;
+  const int r = line - view.top;
+  const int T = 35 + 60 * r;
+  const TimerSettings timer = DecodeTimer(e);
+  const bool twoSections = kind == ElementKind::T && timer.mode == 7;
+  int B = T;
+  if (!twoSections && r == view.rows - 1) B = T - 60;
+  if (twoSections && r >= view.rows - 3) B = T + 60 * (view.rows - r) - 223;
+
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(X0 + 476, B, 120, twoSections ? 204 : 102);
+  p.drawLine(X0 + 467, T + 30, X0 + 476, T + 30);
+  if (twoSections) {
+    p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
+    p.drawLine(X0 + 476, B + 102, X0 + 596, B + 102);
+  }
+  const QString name = QString("%1%2").arg(QChar(InfoOf(kind).upper)).arg(QChar(CharOfNumber(number)));
+  const auto& simTimer = sim_.timers[static_cast<size_t>(number)];
+
+  auto section = [&](int S, const std::vector<int>& pins, const std::array<QString, 4>& labels,
+                     const std::array<QString, 4>& values, const std::array<bool, 4>& magenta) {
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(X0 + 504, S + 26, X0 + 504, S + 77);
+    p.drawLine(X0 + 568, S + 26, X0 + 568, S + 77);
+    p.drawLine(X0 + 504, S + 26, X0 + 508, S + 26);
+    p.drawLine(X0 + 504, S + 77, X0 + 508, S + 77);
+    p.drawLine(X0 + 564, S + 26, X0 + 568, S + 26);
+    p.drawLine(X0 + 564, S + 77, X0 + 568, S + 77);
+    p.drawLine(X0 + 568, S + 60, X0 + 572, S + 60);
+    for (int y : pins) p.drawLine(X0 + 500, S + y, X0 + 504, S + y);
+    Text(p, X0 + 572, S + 51, name, Qt::black);
+    for (int i = 0; i < 4; ++i) {
+      const int y = S + 17 * (i + 1);
+      Text(p, X0 + 484, y, labels[static_cast<size_t>(i)], Qt::black);
+      Text(p, X0 + 512, y, values[static_cast<size_t>(i)], magenta[static_cast<size_t>(i)] ? kMagenta : Qt::black);
+    }
+  };
+  const QString mode1 = Fixed("%d     ", timer.mode);
+  auto timerValue = [](int v, int base) {
+    return Q(FormatTimerValue(v, base)) + (base == 1 ? QStringLiteral(" ") : QStringLiteral("  "));
+  };
+  switch (kind) {
+    case ElementKind::T: {
+      const std::vector<int> pins = TimerSettings::HasReset(timer.mode) ? std::vector<int>{43, 77} : std::vector<int>{43};
+      section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
+              {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
+              {false, true, false, false});
+      if (twoSections)
+        section(B + 102, {43}, {QString(), Fixed(" %d", timer.base[1]), QString(), QString()},
+                {mode1, timerValue(simTimer.elapsed2, timer.base[1]), timerValue(timer.preset[1], timer.base[1]), QString()},
+                {false, true, false, false});
+      break;
+    }
+    case ElementKind::C: {
+      const CounterSettings s = DecodeCounter(e);
+      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
+              {Fixed("%d     ", s.mode), Fixed("%04d  ", sim_.counters[static_cast<size_t>(number)].count), Fixed("%04d  ", s.preset), QString()},
+              {false, true, false, false});
+      break;
+    }
+    case ElementKind::F: {
+      const ControlSettings s = DecodeControl(e);
+      const AnalogFormat freq = AnalogFormatOf(3, 2);
+      auto source = [](int src) { return src == 0 ? QStringLiteral(" n") : src == 1 ? QStringLiteral("V3") : QStringLiteral("V5"); };
+      auto frequency = [&](int src, int value) {
+        return Q(FormatAnalog(ControlFrequency(sim_.quantities, src, value, run_.MonitorMode), freq));
+      };
+      section(B, {26, 43, 60, 77}, {RefText(s.forwardReverse), RefText(s.terminal), source(s.setSource), source(s.segmentSource)},
+              {Q(FormatFixed(s.acceleration, 4, 1)), Q(FormatFixed(s.deceleration, 4, 1)), frequency(s.setSource, s.setFrequency),
+               frequency(s.segmentSource, s.segmentFrequency)},
+              {false, false, s.setSource != 0, s.segmentSource != 0});
+      break;
+    }
+    case ElementKind::G: {
+      const AnalogSettings s = DecodeAnalog(e);
+      const AnalogFormat f = AnalogFormatOf(s.quantity, s.unit);
+      const int current = QuantityReading(sim_.quantities, s.quantity, static_cast<AnalogUnit>(s.unit), run_.MonitorMode);
+      section(B, {43}, {QString(), Fixed("V%d", s.quantity), QString(), QString()},
+              {Fixed("%d     ", s.mode), Q(FormatAnalog(current, f)), s.mode == 1 ? QString() : Q(FormatAnalog(s.upper, f)),
+               s.mode == 2 ? QString() : Q(FormatAnalog(s.lower, f))},
+              {false, true, false, false});
+      break;
+    }
+    case ElementKind::H: {
+      const EncoderSettings s = DecodeEncoder(e);
+      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
+              {Fixed("%d     ", s.mode), Fixed("%05d ", sim_.encoders[static_cast<size_t>(number)].currentValue),
+               Fixed("%05d ", s.a2), Fixed("%05d ", s.c)},
+              {false, true, false, false});
+      break;
+    }
+    default: break;
+  }
+}
+
+void LadderPainter::PaintLines(QPainter& p, LadderViewRange view) const {
+  const int X0 = x_;
+  const auto pass = PassThroughFlags(project_.Ladder);
+  const bool simPen = run_.SimulationActive;
+  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
+  const QPen wire(kWireBlue, 1);
+  const QPen linkPen = simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire;
+  for (int row = 0; row < view.rows; ++row) {
+    const int line = view.top + row;
+    if (line > LastLine()) break;
+    const int T = 35 + 60 * row;
+    Text(p, X0 + 4, T + 20, Fixed("%03d", line + 1), Qt::black);
+    if (project_.Ladder.IsCommentLine(line)) {
+      const LineComment& c = project_.Ladder.LineComments[static_cast<size_t>(line)];
+      for (int i = 0; i < kCommentTextsPerLine; ++i) Text(p, X0 + 45, T - 4 + 16 * i, QString::fromLatin1(c.text[i]), kOlive);
+      p.setPen(linkPen);
+      for (int k = 0; k < 3; ++k)
+        if (pass[static_cast<size_t>(line)][static_cast<size_t>(k)]) p.drawLine(X0 + 130 + 120 * k, T, X0 + 130 + 120 * k, T + 60);
+      continue;
+    }
+    PaintProgramLine(p, line, row, wire, false);
+    if (LiveDisplay()) PaintProgramLine(p, line, row, wire, true);
+  }
+}
+
+void LadderPainter::PaintProgramLine(QPainter& p, int line, int row, const QPen& wire, bool liveLayer) const {
+  const int X0 = x_;
+  const int T = 35 + 60 * row;
+  const int m = T + 30;
+  const int L = project_.Ladder.ProgramIndexOf(line);
+  const uint8_t* c = project_.Ladder.Line(L);
+  const int symbolMode = session_.SymbolDisplayMode;
+  const QPen onPen = run_.SimulationActive ? QPen(kSimGreen, 2) : QPen(kMagenta, 2);
+  const QPen erase(Qt::white, 2);
+  auto symbolOf = [&](uint8_t letter, uint8_t numberChar) {
+    const auto k = KindOfLetter(letter);
+    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(numberChar)) : -1;
+    return idx < 0 ? QString() : QString::fromLatin1(project_.Ladder.Symbols.label[idx]).left(8);
+  };
+  for (int col = 0; col < 7; col += 2) {
+    const int J = X0 + 40 + 60 * col;
+    const int left = col == 0 ? J : J - 30;
+    const uint8_t* cell = c + CellOffsetOfColumn(col);
+    if (col == 6) {
+      if (cell[1] == ' ') continue;
+      if (liveLayer) {
+        if (!sim_.ContactOn(project_.Ladder, L, 6, run_.LadderLive)) continue;
+        p.setPen(onPen);
+      } else {
+        p.setPen(wire);
+      }
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(J - 30, m, J + 21, m);
+      p.drawEllipse(QRect(J + 21, T + 18, 24, 24));
+      p.drawLine(J + 45, m, J + 65, m);
+      if (liveLayer) continue;
+      switch (OutputTypeOfByte(cell[0])) {
+        case OutputType::Pulse: Text(p, J + 30, T + 22, QStringLiteral("P"), Qt::black); break;
+        case OutputType::Set:
+          p.setPen(wire);
+          p.drawLine(J + 33, T + 25, J + 30, T + 28);
+          p.drawLine(J + 33, T + 25, J + 36, T + 28);
+          break;
+        case OutputType::Reset:
+          p.setPen(wire);
+          p.drawLine(J + 33, T + 35, J + 30, T + 32);
+          p.drawLine(J + 33, T + 35, J + 36, T + 32);
+          break;
+        default: break;
+      }
+      if (symbolMode != 2) Text(p, J + 23, T + 1, Q(CoilText(cell)), Qt::black);
+      if (symbolMode != 1) Text(p, J + 1, T + 43, symbolOf(cell[1], cell[2]), Qt::black);
+      continue;
+    }
+    if (cell[0] == ' ') continue;
+    if (liveLayer) {
+      const bool on = sim_.ContactOn(project_.Ladder, L, col, run_.LadderLive);
+      if (cell[0] == '-' && !on) continue;
+      if (!on) {  // a failing contact goes back to the normal pen
+        p.setPen(erase);
+        p.drawLine(left, m, J + 25, m);
+        p.drawLine(J + 35, m, J + 90, m);
+        p.drawLine(J + 25, m - 15, J + 25, m + 15);
+        p.drawLine(J + 35, m - 15, J + 35, m + 15);
+      }
+      p.setPen(on ? onPen : wire);
+    } else {
+      p.setPen(wire);
+    }
+    if (cell[0] == '-') {
+      p.drawLine(left, m, J + 90, m);
+      continue;
+    }
+    p.drawLine(left, m, J + 25, m);
+    p.drawLine(J + 25, m - 15, J + 25, m + 15);
+    p.drawLine(J + 35, m - 15, J + 35, m + 15);
+    p.drawLine(J + 35, m, J + 90, m);
+    if (IsInvertedLetter(cell[0])) p.drawLine(J + 35, m - 15, J + 25, m + 15);
+    if (liveLayer) continue;
+    const bool edge = cell[0] == 'D' || cell[0] == 'd';
+    if (symbolMode != 2)
+      Text(p, J + 23, T + 1, edge ? Q(ContactText(cell)).left(1) + QLatin1Char(' ') : Q(ContactText(cell)), Qt::black);
+    if (symbolMode != 1 && !edge) Text(p, J + 1, T + 43, symbolOf(cell[0], cell[1]), Qt::black);
+  }
+  // Vertical wires of the link cells.
+  const bool simPen = run_.SimulationActive;
+  const bool monitorPen = run_.MonitorMode && run_.LadderLive;
+  if (liveLayer) return;
+  p.setPen(simPen ? QPen(kSimGreen, 2) : monitorPen ? QPen(kMagenta, 2) : wire);
+  for (int k = 0; k < 3; ++k) {
+    const int x = X0 + 130 + 120 * k;
+    switch (c[kLinkOffsets[k]]) {
+      case junction::Through: p.drawLine(x, T, x, T + 60); break;
+      case junction::LowerHalf: p.drawLine(x, m, x, T + 60); break;
+      case junction::UpperHalf: p.drawLine(x, T, x, m); break;
+      default: break;
+    }
+  }
+}
+

@@ -1,0 +1,45 @@
+// The live side of a program run, owned once beside ProjectData and RunState at the composition
+// root: the simulator (element image, block values, quantities, clock), the drive values the
+// Inverter Status window shows and the Input Status Tool's shared flags. The simulator fills it
+// while it runs; monitoring fills the same state from the drive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "simulator/LadderSimulator.h"
+
+namespace fv {
+
+// Measured values w0..w11 as read from registers 291..302, and the fault code of register 289.
+struct DriveValues {
+  std::array<int, 12> w{};
+  int faultCode = 0;
+  void Clear() { *this = DriveValues{}; }
+};
+
+// Which drive inputs the ladder may force (their pairs are enabled while monitoring) and which
+// states the user changed by hand since the last write.
+struct InputToolLink {
+  std::array<uint8_t, 8> plcInput{};    // I1..I7, index = number
+  std::array<uint8_t, 16> changedI{};   // I1..IF
+  std::array<uint8_t, 16> changedM{};   // M1..MF
+  void ClearMarks() {
+    changedI.fill(0);
+    changedM.fill(0);
+  }
+};
+
+struct LiveState {
+  LadderSimulator simulator;
+  DriveValues driveValues;
+  InputToolLink inputLink;
+  // Between program runs of the simulator: the drive values and the tool's marks start empty.
+  void ClearShared() {
+    driveValues.Clear();
+    inputLink = InputToolLink{};
+  }
+};
+
+}  // namespace fv
