@@ -1,6 +1,8 @@
 // Printed preset texts: the packed digits as characters, the time bases as S/M or sec/min.
 #include "ladder/BlockPrintTexts.h"
 
+#include "ladder/BlockValues.h"
+
 namespace fv {
 
 namespace {
@@ -15,14 +17,8 @@ std::string ShortBase(int base) { return base == 3 ? " M" : " S"; }
 }  // namespace
 
 int StoredBlockMode(ElementKind kind, const FunctionBlockEntry& e) {
-  const int high = e.d[0] >> 4;
-  switch (InfoOf(kind).coilRole) {
-    case CoilRole::Timer: return high <= 7 ? high : 0;
-    case CoilRole::Counter: return high <= 4 ? high : 0;
-    case CoilRole::AnalogCompare: return high <= 3 ? high : 0;
-    case CoilRole::EncoderCompare: return high <= 1 ? high + 1 : 0;
-    default: return 0;
-  }
+  // Modes outside a kind's list print as "no mode"; the printout checks the upper end.
+  return kind == ElementKind::F ? 0 : DecodeBlockValues(kind, e).mode;
 }
 
 std::string TimerPresetPrintText(const TimerSettings& s, const BlockPrintWords& w) {

@@ -77,11 +77,12 @@ Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vecto
   auto copy = [&](uint16_t first, int size) {
     for (int k = 0; k < size; ++k) image[static_cast<size_t>(first + k)] = session.Value(k);
   };
-  auto block = [&](int textId, BlockKind kind) {
-    const BlockLayout& l = LayoutOf(kind);
+  auto block = [&](int textId, ElementKind kind) {
+    const FunctionBlockKindInfo& l = *BlockInfoOf(kind);
     return RunBlock(
-        session, run, ui, textId, l.count, [&](CommPg& c, int i) { return c.ReadRegisters(BlockRegister(l, i + 1), l.size); },
-        [&](int i) { copy(BlockRegister(l, i + 1), l.size); });
+        session, run, ui, textId, l.entries,
+        [&](CommPg& c, int i) { return c.ReadRegisters(l.Register(i + 1), l.blockRegisters); },
+        [&](int i) { copy(l.Register(i + 1), l.blockRegisters); });
   };
   Step s = RunBlock(
       session, run, ui, kReadLadderText, reg::LadderFrames,
@@ -271,11 +272,11 @@ Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run
     return c.WriteRegisters(reg::LadderFrame(f), words);
   }, nullptr);
   int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
-  auto block = [&](int textId, BlockKind kind) {
-    const BlockLayout& l = LayoutOf(kind);
-    return RunBlock(session, run, ui, textId, l.count, [&](CommPg& c, int i) {
+  auto block = [&](int textId, ElementKind kind) {
+    const FunctionBlockKindInfo& l = *BlockInfoOf(kind);
+    return RunBlock(session, run, ui, textId, l.entries, [&](CommPg& c, int i) {
       const std::vector<uint16_t> words = EncodeBlock(program, kind, i + 1, upper);
-      return c.WriteRegisters(BlockRegister(l, i + 1), words);
+      return c.WriteRegisters(l.WriteRegister(i + 1), words);
     }, nullptr);
   };
   if (s == Step::Ok) s = block(kWriteTimerText, BlockKind::Timer);

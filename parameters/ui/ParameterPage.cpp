@@ -283,63 +283,9 @@ void ParameterPage::resizeEvent(QResizeEvent* event) {
 void ParameterPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (project_.CompareDocument) {
-    PaintComparison(painter);
+    PaintComparisonTable(painter, project_, *compareTexts_, {nav_.Top, Rows(), -1});
     return;
   }
   ParameterTablePainter(*texts_, Count()).Paint(painter, {nav_.Top, Rows(), nav_.Cursor});
 }
 
-// The comparison columns of the kind: no Range column, no cursor cell, values not filled.
-void ParameterPage::PaintComparison(QPainter& painter) {
-  const int R = Rows();
-  const int N = Count();
-  const fv::parameters::CompareLayout layout = fv::parameters::LayoutOfComparison(project_);
-  const QPen thin(Qt::black, 1);
-  painter.setPen(thin);
-  for (const auto& [x1, x2] : layout.HeaderCells) {
-    painter.fillRect(QRect(QPoint(x1, 10), QPoint(x2 - 1, 35)), QColor(192, 192, 192));
-    painter.drawRect(QRect(QPoint(x1, 10), QPoint(x2 - 1, 35)));
-  }
-  painter.drawLine(10, 10, 750, 10);
-  painter.drawLine(10, 35, 750, 35);
-
-  const QFont sans = platform::PageFont("MS Sans Serif", "Liberation Sans", 14);
-  const QFont mono = platform::PageFont("Courier New", "Liberation Mono", 13);
-  painter.setFont(sans);
-  for (const fv::parameters::CompareHeader& h : layout.Headers) {
-    const QString text = h.TextId != 0 ? platform::Text(h.TextId)
-                                       : Latin1(fv::parameters::HeaderText(project_, h));
-    painter.drawText(QRect(h.X, 15, 300, 20), Qt::AlignLeft | Qt::AlignTop, text);
-  }
-
-  const QColor nearBlack(10, 10, 10);
-  for (int n = 0; n < R; ++n) {
-    const int top = kTableTop + kRowHeight * n;
-    const int row = nav_.Top + n;
-    painter.fillRect(Cell(10, top, 340, top + 26), Qt::white);
-    if (row >= N) continue;
-    const fv::parameters::CompareRow& v = (*compareTexts_)[static_cast<size_t>(row)];
-    const int textY = top + 5;
-    painter.setPen(Qt::black);
-    painter.setFont(sans);
-    painter.drawText(QRect(13, textY, 326, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v.Description));
-    painter.setFont(mono);
-    painter.drawText(QRect(345, textY, 44, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(v.Code));
-    for (const fv::parameters::CompareColumn& c : layout.Columns) {
-      painter.setPen(c.Source == 0 ? QColor(Qt::red) : nearBlack);
-      const std::string& text = c.Source == 0 ? v.Default : v.Values[static_cast<size_t>(c.Source - 1)];
-      painter.drawText(QRect(c.X, textY, 84, 18), Qt::AlignLeft | Qt::AlignTop, Latin1(text));
-    }
-  }
-
-  painter.setPen(thin);
-  for (int x : layout.Lines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * R);
-  for (int n = 0; n < R; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
-  if (nav_.Top < N - R && N > R) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(10, 37 + kRowHeight * R, 750, 37 + kRowHeight * R);
-  } else {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(10, 36 + kRowHeight * R, 750, 36 + kRowHeight * R);
-  }
-}

@@ -69,7 +69,6 @@ class ParameterPage : public QWidget, public DocumentPage {
   int Count() const;
   bool IsListed(int pageRow) const;
   void RebuildTexts();
-  void PaintComparison(QPainter& painter);
   void ResetScroll(bool fullRange);
   void SyncScrollBar();
   void OnScrollAction(int action);

@@ -3,6 +3,7 @@
 // draws through it; the print preview will too.
 #pragma once
 
+#include "parameters/Comparison.h"
 #include "parameters/ParameterView.h"
 
 class QPainter;
@@ -26,3 +27,8 @@ class ParameterTablePainter {
   const fv::parameters::ViewTexts& texts_;
   int listed_;
 };
+
+// The comparison page of the project's kind: its columns and headers, red defaults, near-black
+// values, no Range column and no cursor cell (view.cursor is ignored).
+void PaintComparisonTable(QPainter& painter, const fv::ProjectData& project,
+                          const fv::parameters::CompareTexts& texts, ParameterViewRange view);
