@@ -92,10 +92,10 @@ inline std::unique_ptr<ProjectData> ConveyorProgram() {
     int number;
     const char* label;
   } symbols[] = {
-      {ElementKind::I, 1, "START"},     {ElementKind::I, 2, "STOP"},      {ElementKind::I, 3, "CNT RESET"},
+      {ElementKind::I, 1, "START"},     {ElementKind::I, 2, "STOP"},      {ElementKind::I, 3, "RESET C1"},
       {ElementKind::I, 4, "REVERSE"},   {ElementKind::I, 5, "SLOW"},      {ElementKind::Q, 1, "FAN"},
       {ElementKind::Q, 2, "AT SPEED"},  {ElementKind::M, 1, "RUN"},       {ElementKind::M, 2, "SERVICE"},
-      {ElementKind::T, 1, "FAN DELAY"}, {ElementKind::C, 1, "STARTS"},    {ElementKind::G, 1, "FREQ>=45HZ"},
+      {ElementKind::T, 1, "FAN TIME"}, {ElementKind::C, 1, "STARTS"},    {ElementKind::G, 1, "FREQ>=45"},
       {ElementKind::F, 1, "DRIVE"},
   };
   for (const auto& s : symbols) SetFixedText(p.Symbols.label[SymbolIndexOf(s.kind, s.number)], s.label);

@@ -95,7 +95,7 @@ TEST(Examples, LadderHoldsTheConveyorProgram) {
   EXPECT_STREQ(p.LineComments[0].text[0], "Start/stop: S1 starts, S2 stops, M1 holds itself");
   EXPECT_EQ(p.ProgramIndexOf(1), 0);
   EXPECT_STREQ(p.Symbols.label[SymbolIndexOf(ElementKind::I, 1)], "START");
-  EXPECT_STREQ(p.Symbols.label[SymbolIndexOf(ElementKind::G, 1)], "FREQ>=45HZ");
+  EXPECT_STREQ(p.Symbols.label[SymbolIndexOf(ElementKind::G, 1)], "FREQ>=45");
 }
 
 TEST(Examples, ParameterSetChangesOnlyItsSettingsWithinTheirLimits) {
