@@ -1,5 +1,5 @@
-// The described help file is a Windows help file; on a desktop without a viewer for it the
-// manual built from docs/manual stands in, so F1 still leads somewhere.
+// FVHELP.chm is a Windows help file that most desktops here cannot show, so the manual built
+// from docs/manual stands in for it; F1 then still leads somewhere.
 #include "project/ui/HelpFile.h"
 
 #include <QCoreApplication>

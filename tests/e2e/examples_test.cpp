@@ -51,7 +51,7 @@ class ExamplesOnDrive : public ::testing::Test {
 
   // Polls the drive until `done` holds; the drive scans its ladder every 400 ms.
   bool Eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

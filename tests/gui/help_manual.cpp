@@ -51,8 +51,7 @@ class HelpManualTest : public QObject, guisupport::AppFixture {
   QString ManualIn(const QString& folder) const { return folder + QStringLiteral("/manual/index.html"); }
 
   static QString Example(const char* name) {
-    const QString path = QFINDTESTDATA(QStringLiteral("../../examples/") + QLatin1String(name));
-    return QFileInfo(path).canonicalFilePath();
+    return QStringLiteral(FV_SOURCE_DIR "/examples/") + QLatin1String(name);
   }
   MyEditChild* OpenExample(const char* name) {
     const QString path = Example(name);
