@@ -7,6 +7,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils
   desktop-file-utils shared-mime-info libxml2-utils
+  cmark
 )
 missing=()
 for p in "${pkgs[@]}"; do

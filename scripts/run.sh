@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then starts fvstudio. When fvdrive exists it is started first
-# with a few simulated stations on a pseudo-terminal that stands behind port 1.
+# Installs what is missing, builds only what it starts (the program, its resource library and
+# manual, fvdrive, fvcli), then starts fvstudio with the arguments given (a project file opens).
+# When fvdrive exists it is started first with a few simulated stations on a pseudo-terminal
+# that stands behind port 1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/build.sh"
+bash "$top/scripts/build.sh" fvstudio fvtexts fvdrive fvcli manual
 bin=${FV_BUILD_DIR:-$top/build}/bin
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "fvstudio needs a display and none is set (DISPLAY is empty)." >&2

@@ -16,6 +16,7 @@
 #include "project/ProjectReset.h"
 #include "project/ui/AboutDialog.h"
 #include "project/ui/FileChooser.h"
+#include "project/ui/HelpFile.h"
 #include "project/ui/MyEditChild.h"
 #include "project/ui/StationDesc.h"
 #include "project/ui/TypeDialog.h"
@@ -477,9 +478,7 @@ void FileCommands::ClearCommentsCommand() {
 
 void FileCommands::HelpCommand() {
   frame_->Client()->CloseFindReplace();
-  const QString help = frame_->StartDirectory() + QStringLiteral("/FVHELP.chm");
-  if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-    platform::Message(1054, 1016, platform::Icon::Information, platform::Buttons::Ok, frame_);
+  help::OpenHelp(frame_->StartDirectory(), frame_);
 }
 
 void FileCommands::AboutCommand() {

@@ -1,0 +1,23 @@
+// Help > Content and F1: the help file in the start directory when there is one, else the HTML
+// user manual installed beside the program, else the "Not Find Help File!!" message.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace help {
+
+// The manual's first page, "manual/index.html" in the program's folder (build/bin or the
+// installed bin); empty when it is not there.
+QString ManualPath();
+
+// Opens FVHELP.chm of startDirectory, else the manual, with the desktop's viewer for the file
+// type (a browser for the manual). Shows message 1054 when neither could be opened.
+bool OpenHelp(const QString& startDirectory, QWidget* parent);
+
+namespace testing {
+// Looks for manual/index.html in `folder` instead of the program's folder; empty restores it.
+void SetProgramFolder(const QString& folder);
+}  // namespace testing
+
+}  // namespace help

@@ -1,0 +1,200 @@
+// Help > Content (F1): the help file of the start directory first, then the HTML manual beside
+// the program, the message only when neither is there; the built manual is complete; and the
+// example projects open and run in the program, which is where the manual's pictures come from.
+#include "app/CommandIds.h"
+#include "app/platform/Messages.h"
+#include "app/ui/MyEditClient.h"
+#include "app/ui/MyFrame.h"
+#include "project/ui/FileCommands.h"
+#include "project/ui/HelpFile.h"
+#include "project/ui/MyEditChild.h"
+#include "simulator/ui/INVStatusList.h"
+#include "simulator/ui/SimAnaInDialog.h"
+#include "simulator/ui/SimEncInDialog.h"
+#include "simulator/ui/SimInDialog.h"
+#include "simulator/ui/SimulatorController.h"
+#include "support/AppFixture.h"
+#include "support/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fv::app;
+using fv::ElementKind;
+using guisupport::Logged;
+using guisupport::SaveShot;
+
+class HelpManualTest : public QObject, guisupport::AppFixture {
+  Q_OBJECT
+
+ public Q_SLOTS:
+  // Stands in for the desktop's viewer: records what it was asked to show.
+  void ShowUrl(const QUrl& url) { shown_ << url.toLocalFile(); }
+
+ private:
+  QStringList shown_;
+  std::unique_ptr<QTemporaryDir> programFolder_;
+
+  static void Touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("help");
+  }
+  QString ManualIn(const QString& folder) const { return folder + QStringLiteral("/manual/index.html"); }
+
+  static QString Example(const char* name) {
+    return QStringLiteral(FV_SOURCE_DIR "/examples/") + QLatin1String(name);
+  }
+  MyEditChild* OpenExample(const char* name) {
+    const QString path = Example(name);
+    if (path.isEmpty()) return nullptr;
+    platform::testing::QueueFileName(path);
+    if (!client_->RunDirect(CmOpen)) return nullptr;
+    return files()->Document();
+  }
+  QDialog* WindowOf(QObject* tool) {
+    if (auto* t = qobject_cast<SimInDialog*>(tool)) return t->Window();
+    if (auto* t = qobject_cast<SimAnaInDialog*>(tool)) return t->Window();
+    if (auto* t = qobject_cast<SimEncInDialog*>(tool)) return t->Window();
+    if (auto* t = qobject_cast<INVStatusList*>(tool)) return t->Window();
+    return nullptr;
+  }
+  // The frame with the floating tool windows drawn where they stand.
+  QImage FrameWithTools(const std::vector<QObject*>& tools) {
+    const QPoint origin = frame_->mapToGlobal(QPoint(0, 0));
+    QRect canvas = frame_->rect();
+    for (QObject* tool : tools) canvas |= WindowOf(tool)->geometry().translated(-origin);
+    QImage shot(canvas.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, frame_->grab());
+    for (QObject* tool : tools) {
+      QDialog* window = WindowOf(tool);
+      const QRect at = window->geometry().translated(-origin);
+      painter.drawPixmap(at.topLeft(), window->grab());
+      painter.setPen(Qt::darkGray);
+      painter.drawRect(at.adjusted(0, 0, -1, -1));
+    }
+    return shot;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    guisupport::BindTexts();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "ShowUrl");
+  }
+  void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  void init() {
+    shown_.clear();
+    NewStartFolder();
+    StartApp();
+    programFolder_ = std::make_unique<QTemporaryDir>();
+    help::testing::SetProgramFolder(programFolder_->path());
+    platform::testing::QueueAnswer(platform::AnswerOk);  // a message box answers instead of waiting
+  }
+  void cleanup() { help::testing::SetProgramFolder({}); }
+
+  void helpFileInTheStartDirectoryComesFirst() {
+    Touch(Path(QStringLiteral("FVHELP.chm")));
+    Touch(ManualIn(programFolder_->path()));
+    QVERIFY(client_->RunDirect(CmHelp));
+    QCOMPARE(shown_, QStringList{Path(QStringLiteral("FVHELP.chm"))});
+    QVERIFY(!Logged(1054));
+  }
+
+  void manualOpensWhenThereIsNoHelpFile() {
+    Touch(ManualIn(programFolder_->path()));
+    QVERIFY(client_->RunDirect(CmHelp));
+    QCOMPARE(shown_, QStringList{ManualIn(programFolder_->path())});
+    QVERIFY(!Logged(1054));
+  }
+
+  void messageOnlyWhenNeitherIsThere() {
+    QVERIFY(client_->RunDirect(CmHelp));
+    QVERIFY(shown_.isEmpty());
+    QVERIFY(Logged(1054));
+    QCOMPARE(guisupport::ShownTexts(), QStringList{QStringLiteral("Not Find Help File!!")});
+    QCOMPARE(platform::testing::ShownLog().back().captionId, 1016);
+  }
+
+  // The manual built beside the program covers the user's tasks and has all its pictures.
+  void builtManualIsCompleteBesideTheProgram() {
+    help::testing::SetProgramFolder({});
+    const QString index = help::ManualPath();
+    QCOMPARE(index, ManualIn(QCoreApplication::applicationDirPath()));
+    QFile f(index);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    for (const char* chapter : {"Make a ladder program", "Simulate it", "Set parameters", "Link to a drive",
+                                "Read and write", "Monitor", "Compare", "Print"})
+      QVERIFY2(html.contains(QLatin1String(chapter)), chapter);
+    const QRegularExpression picture(QStringLiteral("src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
+      const QString src = m.next().captured(1);
+      QVERIFY2(QFileInfo(QFileInfo(index).dir().filePath(src)).isFile(), qPrintable(src));
+    }
+    QVERIFY(pictures >= 4);
+    const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+    for (auto m = link.globalMatch(html); m.hasNext();) {
+      const QString id = m.next().captured(1);
+      QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(id)), qPrintable(id));
+    }
+  }
+
+  void exampleLadderOpensAndSimulates() {
+    MyEditChild* document = OpenExample("conveyor.plc");
+    QVERIFY(document);
+    QVERIFY(platform::testing::ShownLog().empty());
+    QVERIFY(document->ShowsLadderPage());
+    QCOMPARE(project().ProjectFileName, std::string("conveyor.plc"));
+    QCOMPARE(project().Ladder.CommentLineCount, 5);
+    QVERIFY(!project().ProjectModified);
+    SaveShot(frame_, QStringLiteral("manual_ladder"));
+
+    SimulatorController* sim = SimulatorController::Of(client_);
+    QVERIFY(sim);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive);
+    QVERIFY(platform::testing::ShownLog().empty());  // no double-used coil
+    // START pressed for one tick: the seal-in holds M1, the drive block runs at 50.00 Hz and the
+    // at-speed comparator lights Q2 two ticks later.
+    sim->InputTool()->OnButton(ElementKind::I, 1)->click();
+    Tick();
+    sim->InputTool()->OffButton(ElementKind::I, 1)->click();
+    Tick();
+    Tick();
+    const fv::LadderSimulator& core = sim->Simulator();
+    QCOMPARE(core.image.Bit(ElementKind::M, 1), uint8_t(1));
+    QCOMPARE(core.quantities.QuantityValue[1], 5000);
+    QCOMPARE(core.image.Bit(ElementKind::Q, 2), uint8_t(1));
+    QCOMPARE(core.image.Bit(ElementKind::Q, 1), uint8_t(0));
+    std::vector<QObject*> tools{sim->InputTool(), sim->StatusTool(), sim->AnalogTool(), sim->EncoderTool()};
+    for (QObject* tool : tools) QVERIFY(QTest::qWaitForWindowExposed(WindowOf(tool)));
+    SaveShot(FrameWithTools(tools), QStringLiteral("manual_simulator"));
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(!run().SimulationActive);
+  }
+
+  void exampleParameterSetOpensOnTheParameterPage() {
+    MyEditChild* document = OpenExample("conveyor.qpr");
+    QVERIFY(document);
+    QVERIFY(platform::testing::ShownLog().empty());
+    QVERIFY(!document->ShowsLadderPage());
+    QCOMPARE(project().HorsepowerCode, 402);
+    QCOMPARE(project().ParameterTable[1][0].Setting, 3);  // 1-00: run commands from the PLC
+    QCOMPARE(project().ParameterTable[3][2].Setting, 50);  // 3-02: 5.0 s
+    SaveShot(frame_, QStringLiteral("manual_parameters"));
+  }
+};
+
+QTEST_MAIN(HelpManualTest)
+#include "help_manual.moc"
