@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ladder/FunctionBlockKind.h"
 #include "DriveProcess.h"
 #include "cli_support.h"
 #include "link/CommPg.h"
@@ -83,10 +84,9 @@ TEST_F(ExamplesOnDrive, ConveyorProgramComesBackUnchangedAndRuns) {
   const LadderProgram back = link::DecodeProgram(image, upper);
   EXPECT_TRUE(back.cells == program.cells);
   EXPECT_TRUE(back.flags == program.flags);
-  for (const link::BlockLayout& layout : link::kBlockLayouts) {
-    const ElementKind kinds[] = {ElementKind::T, ElementKind::C, ElementKind::G, ElementKind::H, ElementKind::F};
-    const ElementKind kind = kinds[static_cast<int>(layout.kind)];
-    for (int n = 1; n <= layout.count; ++n)
+  for (const FunctionBlockKindInfo& info : kFunctionBlockKinds) {
+    const ElementKind kind = info.kind;
+    for (int n = 1; n <= info.entries; ++n)
       EXPECT_TRUE((*back.TableOf(kind))[n].d == (*program.TableOf(kind))[n].d) << InfoOf(kind).upper << n;
   }
 
@@ -103,11 +103,9 @@ TEST_F(ExamplesOnDrive, ConveyorProgramComesBackUnchangedAndRuns) {
 TEST_F(ExamplesOnDrive, ConveyorParameterSetWritesWithoutARefusal) {
   auto project = Load("conveyor.qpr");
   ASSERT_TRUE(project);
-  // The Write command skips group 13 and 15-00..15-04, 15-06; the rows shown with dashes are the
-  // drive's rated data, which the drive refuses to take.
-  auto written = [](const ParameterRowInfo& row) {
-    return row.RangeText && row.Group != 13 && (row.Group != 15 || row.Index == 5);
-  };
+  // The Write command sends every row but group 13 and 15-00..15-04, 15-06, the rows shown with
+  // dashes included.
+  auto written = [](const ParameterRowInfo& row) { return row.Group != 13 && (row.Group != 15 || row.Index == 5); };
   for (const ParameterRowInfo& row : ParameterRows()) {
     if (!written(row)) continue;
     const int setting = project->ParameterTable[row.Group][row.Index].Setting;
