@@ -18,6 +18,20 @@ const QColor kCursorFill(0, 0, 160);
 // A fill from (x1,y1) up to, not including, (x2,y2): cells keep their right and bottom edges.
 QRect Cell(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1, y2 - y1); }
 
+// Column and row rules; the last line tells whether more rows follow below the page.
+template <typename Columns>
+void DrawRules(QPainter& painter, const Columns& columnLines, int rows, bool moreBelow) {
+  painter.setPen(QPen(Qt::black, 1));
+  for (int x : columnLines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * rows);
+  for (int n = 0; n < rows; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
+  if (moreBelow) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(10, 37 + kRowHeight * rows, 750, 37 + kRowHeight * rows);
+  } else {
+    painter.drawLine(10, 36 + kRowHeight * rows, 750, 36 + kRowHeight * rows);
+  }
+}
+
 }  // namespace
 
 void ParameterTablePainter::Paint(QPainter& painter, ParameterViewRange view) const {
@@ -70,17 +84,7 @@ void ParameterTablePainter::Paint(QPainter& painter, ParameterViewRange view) co
     painter.drawText(QRect(636, textY, 110, 18), Qt::AlignLeft | Qt::AlignTop, platform::Latin1(v->Setting));
   }
 
-  painter.setPen(thin);
-  for (int x : kColumnLines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * R);
-  for (int n = 0; n < R; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
-  // The last line tells whether more rows follow below the page.
-  if (view.top < N - R && N > R) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(10, 37 + kRowHeight * R, 750, 37 + kRowHeight * R);
-  } else {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(10, 36 + kRowHeight * R, 750, 36 + kRowHeight * R);
-  }
+  DrawRules(painter, kColumnLines, R, view.top < N - R && N > R);
 }
 
 // The comparison columns of the kind: no Range column, no cursor cell, values not filled.
@@ -127,14 +131,5 @@ void PaintComparisonTable(QPainter& painter, const fv::ProjectData& project,
     }
   }
 
-  painter.setPen(thin);
-  for (int x : layout.Lines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * R);
-  for (int n = 0; n < R; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
-  if (view.top < N - R && N > R) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(10, 37 + kRowHeight * R, 750, 37 + kRowHeight * R);
-  } else {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(10, 36 + kRowHeight * R, 750, 36 + kRowHeight * R);
-  }
+  DrawRules(painter, layout.Lines, R, view.top < N - R && N > R);
 }
