@@ -1,5 +1,6 @@
 // Read and Write: the ladder program with its function blocks, or the parameter set, block by
 // block with the progress window, between one station and the project.
+#include <array>
 #include <functional>
 
 #include "link/LinkProcedures.h"
@@ -71,6 +72,31 @@ Step RunBlock(LinkSession& session, RunState& run, LinkUi& ui, int textId, int c
 
 ProcedureResult ToResult(Step s) { return s == Step::Cancelled ? ProcedureResult::Cancelled : ProcedureResult::Failed; }
 
+// The five block kinds in the drive's order; the analog blocks are converted with the upper
+// frequency limit, read (when readLimit) between the counters and the analog blocks.
+template <typename Block>
+Step RunBlocks(LinkSession& session, RunState& run, LinkUi& ui, bool readLimit, int& upper, Block&& block,
+               const std::array<int, 5>& textIds)
+{
+  Step s = block(textIds[0], BlockKind::Timer);
+  if (s == Step::Ok) s = block(textIds[1], BlockKind::Counter);
+  if (s != Step::Ok) return s;
+  if (readLimit) {
+    if (ui.Cancelled()) return Step::Cancelled;
+    const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
+    if (r != LinkResult::Ok) {
+      TellOutcome(session, run, ui, r);
+      return Step::Failed;
+    }
+    upper = session.Value(0);
+    session.lastUpperLimit = upper;
+  }
+  s = block(textIds[2], BlockKind::Analog);
+  if (s == Step::Ok) s = block(textIds[3], BlockKind::Encoder);
+  if (s == Step::Ok) s = block(textIds[4], BlockKind::Control);
+  return s;
+}
+
 // Reads every register of the ladder transfer into `image` (indexed by address).
 Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vector<uint16_t>& image, int& upper)
 {
@@ -88,21 +114,9 @@ Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vecto
       session, run, ui, kReadLadderText, reg::LadderFrames,
       [](CommPg& c, int f) { return c.ReadRegisters(reg::LadderFrame(f), reg::LadderFrameSize); },
       [&](int f) { copy(reg::LadderFrame(f), reg::LadderFrameSize); });
-  if (s == Step::Ok) s = block(kReadTimerText, BlockKind::Timer);
-  if (s == Step::Ok) s = block(kReadCounterText, BlockKind::Counter);
   if (s != Step::Ok) return s;
-  if (ui.Cancelled()) return Step::Cancelled;
-  const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
-  if (r != LinkResult::Ok) {
-    TellOutcome(session, run, ui, r);
-    return Step::Failed;
-  }
-  upper = session.Value(0);
-  session.lastUpperLimit = upper;
-  s = block(kReadAnalogText, BlockKind::Analog);
-  if (s == Step::Ok) s = block(kReadEncoderText, BlockKind::Encoder);
-  if (s == Step::Ok) s = block(kReadControlText, BlockKind::Control);
-  return s;
+  return RunBlocks(session, run, ui, true, upper, block,
+                   {kReadTimerText, kReadCounterText, kReadAnalogText, kReadEncoderText, kReadControlText});
 }
 
 Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferStaging& staging)
@@ -279,23 +293,10 @@ Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run
       return c.WriteRegisters(l.WriteRegister(i + 1), words);
     }, nullptr);
   };
-  if (s == Step::Ok) s = block(kWriteTimerText, BlockKind::Timer);
-  if (s == Step::Ok) s = block(kWriteCounterText, BlockKind::Counter);
   if (s != Step::Ok) return s;
-  if (session.Station() != kBroadcastStation) {
-    if (ui.Cancelled()) return Step::Cancelled;
-    const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
-    if (r != LinkResult::Ok) {
-      TellOutcome(session, run, ui, r);
-      return Step::Failed;
-    }
-    upper = session.Value(0);
-    session.lastUpperLimit = upper;
-  }
-  s = block(kWriteAnalogText, BlockKind::Analog);
-  if (s == Step::Ok) s = block(kWriteEncoderText, BlockKind::Encoder);
-  if (s == Step::Ok) s = block(kWriteControlText, BlockKind::Control);
-  return s;
+  // A broadcast cannot read the limit: the last one read, else the default.
+  return RunBlocks(session, run, ui, session.Station() != kBroadcastStation, upper, block,
+                   {kWriteTimerText, kWriteCounterText, kWriteAnalogText, kWriteEncoderText, kWriteControlText});
 }
 
 enum class StationEnd { Written, Skipped, Stop, Cancelled };
