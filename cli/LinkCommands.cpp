@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ExitCodes.h"
+#include "cli/FrameTraceLine.h"
 #include "cli/ProjectCommands.h"
 #include "cli/TerminalLinkUi.h"
 #include "link/LinkProcedures.h"
@@ -30,7 +31,8 @@ constexpr const char* kLineHelp =
     "Other options: --quiet (no progress on stderr), --yes / --no (answer the questions of the\n"
     "procedure; without either and without a terminal the command stops with exit 1),\n"
     "--password-file FILE (else FV_PASSWORD, else asked hidden on a terminal; a password is\n"
-    "never taken from the command line).\n"
+    "never taken from the command line), --trace (every frame on stderr with time, direction,\n"
+    "outcome and round-trip time; the password register's value masked).\n"
     "Exit status: 0 success, 1 usage error or unanswered question, 2 a file that is not a\n"
     "project file, 3 a program refused by the double-use rule, 5 the line or a station failed.\n";
 
@@ -75,7 +77,7 @@ struct Options {
 
 const std::set<std::string> kValueOptions = {"--baud", "--format", "--stations", "--station", "-o", "--password-file"};
 const std::set<std::string> kFlagOptions = {"--quiet", "--yes", "--no", "--parameters", "--ladder", "--50hz",
-                                            "--stop-on-error"};
+                                            "--stop-on-error", "--trace"};
 
 bool Parse(int argc, char** argv, Options& o, std::string& error)
 {
@@ -319,6 +321,8 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   auto c = std::make_unique<Context>();
   if (!SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
   TerminalLinkUi ui(TerminalOptionsOf(o));
+  if (o.flags.count("--trace"))
+    c->session.Comm().SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
   try {
     if (command == "scan") return Scan(*c, ui, o);
     if (command == "read") return Read(*c, ui, o);

@@ -170,6 +170,32 @@ TEST(CliLink, ProtectedLadderReadTakesThePasswordFromTheEnvironment)
   EXPECT_EQ(RunCli({"read", drive->Link(), "--station", "1", "--password", "4321"}).exitCode, 1);
 }
 
+TEST(CliLink, TraceShowsEveryFrameButNeverThePassword)
+{
+  TempFolder dir;
+  auto drive = StartDrive({"--stations", "1", "--password", "4321"});  // 4321 is 10E1 on the wire
+  EnvPassword env("4321");
+  const CliResult r =
+      RunCli({"read", drive->Link(), "--station", "1", "--ladder", "-o", dir.File("back.plc"), "--quiet", "--trace"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 4u);
+  bool passwordRead = false;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i].substr(12, 5), " tx :") << lines[i];
+    EXPECT_EQ(lines[i + 1].substr(12, 4), " rx ") << lines[i + 1];
+    EXPECT_NE(lines[i + 1].find(" ok "), std::string::npos) << lines[i + 1];
+    EXPECT_EQ(lines[i + 1].substr(lines[i + 1].size() - 3), " ms") << lines[i + 1];
+    if (lines[i].find("tx :01030098") != std::string::npos) {
+      passwordRead = true;
+      EXPECT_EQ(lines[i + 1].find("10E1"), std::string::npos) << lines[i + 1];
+      EXPECT_NE(lines[i + 1].find(":010302******"), std::string::npos) << lines[i + 1];
+    }
+  }
+  EXPECT_TRUE(passwordRead);
+  EXPECT_EQ(r.err.find("4321"), std::string::npos);
+}
+
 TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
 {
   TempFolder dir;
