@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "link/LinkProcedures.h"
 #include "link/StationList.h"
 #include "link/VersionText.h"
+#include "link/RegisterMap.h"
 #include "project/ModelCatalogue.h"
+#include "project/ParameterTable.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectReset.h"
 
@@ -58,6 +61,11 @@ const std::map<std::string_view, std::string> kHelp = {
                           "--stop-on-error. Ctrl+C stops between two requests. Exit 0 when every\n"
                           "station is ok, 5 otherwise.\n") +
                   kLineHelp},
+    {"get", std::string("Usage: fvcli get PORT --station N CODE...\n"
+                        "\n"
+                        "Reads parameters (CODE as 3-11) from station N and prints CSV 'code,value', the\n"
+                        "value as the parameter page shows it. Exit 5 when a read failed.\n") +
+                kLineHelp},
     {"run", std::string("Usage: fvcli run PORT --station N\n\nStarts the ladder program of station N.\n") + kLineHelp},
     {"stop", std::string("Usage: fvcli stop PORT --station N\n\nStops the ladder program of station N.\n") + kLineHelp},
     {"clear", std::string("Usage: fvcli clear PORT --station N\n\nClears the ladder program of station N.\n") + kLineHelp},
@@ -291,6 +299,56 @@ int Write(Context& c, TerminalLinkUi& ui, const Options& o)
   return allOk ? kExitOk : kExitLink;
 }
 
+// "3-11" to 311 when the drive has that parameter.
+std::optional<int> ParameterCode(const std::string& text)
+{
+  const auto dash = text.find('-');
+  int group = 0, index = 0;
+  if (dash == std::string::npos || !ParseNumber(text.substr(0, dash), 0, 99, group) ||
+      !ParseNumber(text.substr(dash + 1), 0, 99, index))
+    return std::nullopt;
+  const int code = group * 100 + index;
+  for (int mapped : link::MappedParameterCodes())
+    if (mapped == code) return code;
+  return std::nullopt;
+}
+
+std::string Trimmed(std::string text)
+{
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+int Get(Context& c, TerminalLinkUi& ui, const Options& o)
+{
+  std::vector<int> codes;
+  for (size_t i = 1; i < o.positional.size(); ++i) {
+    const auto code = ParameterCode(o.positional[i]);
+    if (!code) return Usage("get", "no parameter " + o.positional[i]);
+    codes.push_back(*code);
+  }
+  if (codes.empty()) return Usage("get", "CODE... is needed");
+  int station = 0;
+  if (int rc = LinkOne(c, ui, "get", o, station); rc != kExitOk) return rc;
+  int rc = kExitOk;
+  for (int code : codes) {
+    if (ui.Cancelled()) {
+      rc = kExitLink;
+      break;
+    }
+    if (!c.session.RequestOrReport([code](link::CommPg& comm) { return comm.ReadParameter(code); }, ui)) {
+      rc = kExitLink;
+      break;
+    }
+    const auto value = static_cast<int32_t>(c.session.Value());
+    std::cout << Trimmed(CodeText(code / 100, code % 100)) << ','
+              << Trimmed(FormatSettingText(code / 100, code % 100, value, true)) << '\n';
+  }
+  link::Unlink(c.session, c.run);
+  return rc;
+}
+
 int RunControl(Context& c, TerminalLinkUi& ui, std::string_view command, const Options& o)
 {
   int station = 0;
@@ -317,7 +375,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   std::string error;
   if (!Parse(argc, argv, o, error)) return Usage(command, error);
   if (o.positional.empty()) return Usage(command, "PORT is needed");
-  if (command != "write" && o.positional.size() != 1) return Usage(command, "unexpected " + o.positional[1]);
+  if (command != "write" && command != "get" && o.positional.size() != 1) return Usage(command, "unexpected " + o.positional[1]);
   auto c = std::make_unique<Context>();
   if (!SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
   TerminalLinkUi ui(TerminalOptionsOf(o));
@@ -327,6 +385,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
     if (command == "scan") return Scan(*c, ui, o);
     if (command == "read") return Read(*c, ui, o);
     if (command == "write") return Write(*c, ui, o);
+    if (command == "get") return Get(*c, ui, o);
     return RunControl(*c, ui, command, o);
   } catch (const Unanswered& u) {
     std::cerr << "fvcli " << command << ": no answer to \"" << u.question << "\" (no terminal; " << u.hint << ")\n";

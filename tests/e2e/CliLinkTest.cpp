@@ -94,6 +94,19 @@ TEST(CliLink, ParameterFileRoundTripsThroughADrive)
   EXPECT_EQ(read->ParameterTable[5][10].Setting, 500);
 }
 
+TEST(CliLink, GetPrintsValuesAsThePageShowsThem)
+{
+  TempFolder dir;
+  auto drive = StartDrive({"--stations", "1"});
+  auto p = NewProject(false);
+  p->ParameterTable[3][11].Setting = 120;  // 12.0 %
+  ASSERT_EQ(RunCli({"write", drive->Link(), Save(*p, dir.File("p.qpr")), "--stations", "1", "--quiet"}).out, "1,ok,\n");
+  const CliResult r = RunCli({"get", drive->Link(), "--station", "1", "3-11", "15-00", "--quiet"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "3-11,12.0\n15-00,1205\n");
+  EXPECT_EQ(RunCli({"get", drive->Link(), "--station", "1", "3-99"}).exitCode, 1);
+}
+
 TEST(CliLink, LadderFileRoundTripsThroughADrive)
 {
   TempFolder dir;
@@ -208,7 +221,7 @@ TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
 
 TEST(CliLink, EveryOnlineCommandHasHelp)
 {
-  for (const std::string command : {"scan", "read", "write", "run", "stop", "clear"}) {
+  for (const std::string command : {"scan", "read", "write", "get", "run", "stop", "clear"}) {
     const CliResult r = RunCli({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: fvcli " + command + " PORT", 0), 0u) << r.out;
