@@ -17,6 +17,7 @@
 #include "link/StationList.h"
 #include "link/VersionText.h"
 #include "link/RegisterMap.h"
+#include "parameters/ParameterEntry.h"
 #include "project/ModelCatalogue.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectFile.h"
@@ -65,6 +66,13 @@ const std::map<std::string_view, std::string> kHelp = {
                         "\n"
                         "Reads parameters (CODE as 3-11) from station N and prints CSV 'code,value', the\n"
                         "value as the parameter page shows it. Exit 5 when a read failed.\n") +
+                kLineHelp},
+    {"set", std::string("Usage: fvcli set PORT --station N CODE=VALUE...\n"
+                        "\n"
+                        "Writes parameters (3-11=12.5) to station N, each checked against its range\n"
+                        "before anything is sent. 15-06 takes 0, 1110, 1111 or 1112; 0 sends nothing,\n"
+                        "the factory resets are asked first (--yes answers). Setting 0-00 to 0 keeps\n"
+                        "3-00 as the drive held it. Exit 5 when a write failed.\n") +
                 kLineHelp},
     {"run", std::string("Usage: fvcli run PORT --station N\n\nStarts the ladder program of station N.\n") + kLineHelp},
     {"stop", std::string("Usage: fvcli stop PORT --station N\n\nStops the ladder program of station N.\n") + kLineHelp},
@@ -349,6 +357,64 @@ int Get(Context& c, TerminalLinkUi& ui, const Options& o)
   return rc;
 }
 
+int Set(Context& c, TerminalLinkUi& ui, const Options& o)
+{
+  std::vector<std::pair<int, int32_t>> writes;
+  for (size_t i = 1; i < o.positional.size(); ++i) {
+    const std::string& arg = o.positional[i];
+    const auto eq = arg.find('=');
+    const auto code = ParameterCode(arg.substr(0, eq));
+    if (eq == std::string::npos || !code) return Usage("set", "CODE=VALUE expected, not " + arg);
+    if (!parameters::IsEditableRow(*code / 100, *code % 100, true)) return Usage("set", arg.substr(0, eq) + " is read only");
+    const std::string text = arg.substr(eq + 1);
+    if (text.empty() || text.size() > parameters::kEntryTextLength ||
+        parameters::FitPicture(parameters::PictureOfCode(*code), text) != parameters::PictureFit::Complete)
+      return Usage("set", "not a value of " + arg.substr(0, eq) + ": " + text);
+    const int32_t value = parameters::EntryValue(EditKindOfCode(*code), text);
+    const std::string over = ui.Text(5050), codeLabel = ui.Text(5051), rangeLabel = ui.Text(5052);
+    if (auto message = parameters::CheckEntry(*code, value, {over, codeLabel, rangeLabel})) {
+      std::string line = *message;
+      for (char& ch : line)
+        if (ch == '\n') ch = ' ';
+      std::cerr << "fvcli set: " << line << '\n';
+      return kExitUsage;
+    }
+    writes.emplace_back(*code, value);
+  }
+  if (writes.empty()) return Usage("set", "CODE=VALUE... is needed");
+  int station = 0;
+  if (int rc = LinkOne(c, ui, "set", o, station); rc != kExitOk) return rc;
+  int rc = kExitOk;
+  for (const auto& [code, value] : writes) {
+    if (ui.Cancelled()) {
+      rc = kExitLink;
+      break;
+    }
+    if (code == 1506) {
+      if (value == 0) continue;  // asks the drive for nothing
+      if (!ui.AskYesNo(6021 + (value - 1110), 6024)) continue;
+    }
+    std::optional<uint16_t> upper;
+    if (code == 0 && value == 0) {
+      if (!c.session.RequestOrReport([](link::CommPg& comm) { return comm.ReadParameter(300); }, ui)) {
+        rc = kExitLink;
+        break;
+      }
+      upper = c.session.Value();
+    }
+    const auto v = static_cast<uint16_t>(value);
+    bool ok = c.session.RequestOrReport([code, v](link::CommPg& comm) { return comm.WriteParameter(code, v); }, ui);
+    if (ok && upper)
+      ok = c.session.RequestOrReport([u = *upper](link::CommPg& comm) { return comm.WriteParameter(300, u); }, ui);
+    if (!ok) {
+      rc = kExitLink;
+      break;
+    }
+  }
+  link::Unlink(c.session, c.run);
+  return rc;
+}
+
 int RunControl(Context& c, TerminalLinkUi& ui, std::string_view command, const Options& o)
 {
   int station = 0;
@@ -375,7 +441,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   std::string error;
   if (!Parse(argc, argv, o, error)) return Usage(command, error);
   if (o.positional.empty()) return Usage(command, "PORT is needed");
-  if (command != "write" && command != "get" && o.positional.size() != 1) return Usage(command, "unexpected " + o.positional[1]);
+  if (command != "write" && command != "get" && command != "set" && o.positional.size() != 1) return Usage(command, "unexpected " + o.positional[1]);
   auto c = std::make_unique<Context>();
   if (!SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
   TerminalLinkUi ui(TerminalOptionsOf(o));
@@ -386,6 +452,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
     if (command == "read") return Read(*c, ui, o);
     if (command == "write") return Write(*c, ui, o);
     if (command == "get") return Get(*c, ui, o);
+    if (command == "set") return Set(*c, ui, o);
     return RunControl(*c, ui, command, o);
   } catch (const Unanswered& u) {
     std::cerr << "fvcli " << command << ": no answer to \"" << u.question << "\" (no terminal; " << u.hint << ")\n";

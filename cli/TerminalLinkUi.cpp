@@ -93,7 +93,9 @@ void TerminalLinkUi::Show(const link::LinkMessage& message)
 
 bool TerminalLinkUi::AskYesNo(int textId, int)
 {
-  const std::string question = Text(textId);
+  std::string question = Text(textId);
+  for (char& c : question)
+    if (c == '\n' || c == '\r') c = ' ';
   if (options_.answer) return *options_.answer;
   if (!stdinTerminal_) throw Unanswered{question};
   std::cerr << question << " [y/n] " << std::flush;

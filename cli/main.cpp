@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "                                        a drive's parameters or ladder into a project file\n"
     "  write PORT FILE --stations LIST       a project file to each station, a CSV report\n"
     "  get PORT --station N CODE...          parameter values of a drive, as CSV\n"
+    "  set PORT --station N CODE=VALUE...    range-checked parameter writes to a drive\n"
     "  run|stop|clear PORT --station N       ladder run control\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"

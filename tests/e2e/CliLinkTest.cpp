@@ -107,6 +107,32 @@ TEST(CliLink, GetPrintsValuesAsThePageShowsThem)
   EXPECT_EQ(RunCli({"get", drive->Link(), "--station", "1", "3-99"}).exitCode, 1);
 }
 
+TEST(CliLink, SetChecksTheRangeBeforeSendingAndAsksBeforeAFactoryReset)
+{
+  auto drive = StartDrive({"--stations", "1"});
+  const std::string port = drive->Link();
+  EXPECT_EQ(RunCli({"set", port, "--station", "1", "3-11=12.5", "--quiet"}).exitCode, 0);
+  EXPECT_EQ(RunCli({"get", port, "--station", "1", "3-11"}).out, "3-11,12.5\n");
+
+  // 3-11 ranges 0.0~20.0: the first value is fine, the second is not, and nothing is sent.
+  const CliResult over = RunCli({"set", port, "--station", "1", "3-11=10.0", "3-11=20.1", "--quiet"});
+  EXPECT_EQ(over.exitCode, 1);
+  EXPECT_NE(over.err.find("3-11"), std::string::npos) << over.err;
+  EXPECT_EQ(RunCli({"get", port, "--station", "1", "3-11"}).out, "3-11,12.5\n");
+
+  EXPECT_EQ(RunCli({"set", port, "--station", "1", "15-06=1113"}).exitCode, 1);
+  EXPECT_EQ(RunCli({"set", port, "--station", "1", "15-00=1"}).exitCode, 1);
+  const CliResult unanswered = RunCli({"set", port, "--station", "1", "15-06=1111", "--quiet"});
+  EXPECT_EQ(unanswered.exitCode, 1);
+  EXPECT_NE(unanswered.err.find("no answer"), std::string::npos) << unanswered.err;
+  EXPECT_EQ(Lines(unanswered.err).size(), 1u) << unanswered.err;
+  EXPECT_EQ(RunCli({"set", port, "--station", "1", "15-06=1111", "--no", "--quiet"}).exitCode, 0);
+
+  const std::string upperBefore = RunCli({"get", port, "--station", "1", "3-00"}).out;
+  EXPECT_EQ(RunCli({"set", port, "--station", "1", "0-00=0", "--quiet"}).exitCode, 0);
+  EXPECT_EQ(RunCli({"get", port, "--station", "1", "0-00", "3-00"}).out, "0-00,0\n" + upperBefore);
+}
+
 TEST(CliLink, LadderFileRoundTripsThroughADrive)
 {
   TempFolder dir;
@@ -221,7 +247,7 @@ TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
 
 TEST(CliLink, EveryOnlineCommandHasHelp)
 {
-  for (const std::string command : {"scan", "read", "write", "get", "run", "stop", "clear"}) {
+  for (const std::string command : {"scan", "read", "write", "get", "set", "run", "stop", "clear"}) {
     const CliResult r = RunCli({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: fvcli " + command + " PORT", 0), 0u) << r.out;
