@@ -445,6 +445,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   auto c = std::make_unique<Context>();
   if (!SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
   TerminalLinkUi ui(TerminalOptionsOf(o));
+  ui.portName = o.positional[0];
   if (o.flags.count("--trace"))
     c->session.Comm().SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
   try {

@@ -71,6 +71,8 @@ std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
     case link::LinkMessage::Kind::Text: {
       line = m.id == 0 ? std::string() : Text(m.id);
       if (const auto p = line.find("%d"); p != std::string::npos) line.replace(p, 2, std::to_string(m.number));
+      // The port number means nothing to a command line that named a path.
+      if (m.id == link::ui::PortOpenFailText && !portName.empty()) line = "cannot open " + portName;
       break;
     }
     case link::LinkMessage::Kind::Exception: line = "exception " + std::to_string(m.id); break;

@@ -45,7 +45,8 @@ public:
   std::string MessageLine(const link::LinkMessage& message);
   // The last message shown, for the per-station report of write.
   std::optional<link::LinkMessage> lastMessage;
-  int pickedStation = 1;  // what PickStation answers: the command's --station
+  int pickedStation = 1;
+  std::string portName;  // the PORT argument, named when the line cannot be opened  // what PickStation answers: the command's --station
 
 private:
   std::optional<int> ReadPassword(const char* prompt);
