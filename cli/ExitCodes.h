@@ -9,6 +9,7 @@ enum ExitCode : int {
   kExitFile = 2,       // a file that cannot be opened or is not a project file
   kExitDoubleUse = 3,  // program refused by the double-use rule
   kExitExpect = 4,     // at least one failed expect
+  kExitLink = 5,       // the line could not be opened, or a station failed or did not answer
 };
 
 }  // namespace fv::cli

@@ -8,6 +8,7 @@
 #include "cli/CompareCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
+#include "cli/LinkCommands.h"
 #include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
@@ -30,10 +31,20 @@ constexpr const char* kUsage =
     "                                        the rows in which parameter files differ, as CSV\n"
     "  print FILE -o OUT.pdf [OPTIONS]       the printed pages of a project file as PDF\n"
     "\n"
+    "Online commands (PORT: device path, tcp://host:port or port number 1..8):\n"
+    "  scan PORT [--stations LIST]           the stations that answer, as CSV\n"
+    "  read PORT --station N --parameters|--ladder -o FILE\n"
+    "                                        a drive's parameters or ladder into a project file\n"
+    "  write PORT FILE --stations LIST       a project file to each station, a CSV report\n"
+    "  get PORT --station N CODE...          parameter values of a drive, as CSV\n"
+    "  set PORT --station N CODE=VALUE...    range-checked parameter writes to a drive\n"
+    "  run|stop|clear PORT --station N       ladder run control\n"
+    "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
     "Exit status: 0 success, 1 usage error, 2 a file that cannot be opened or is not a project\n"
-    "file, 3 a program refused by the double-use rule, 4 a failed expect.\n";
+    "file, 3 a program refused by the double-use rule, 4 a failed expect, 5 the line or a\n"
+    "station failed.\n";
 
 constexpr const char* kInfoHelp =
     "Usage: fvcli info FILE\n"
@@ -192,6 +203,14 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
+  if (const char* help = LinkCommandHelp(first)) {
+    for (int i = 2; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+        std::cout << help;
+        return kExitOk;
+      }
+    return RunLinkCommand(first, argc - 2, argv + 2);
+  }
   for (const Command& c : kCommands) {
     if (first != c.name) continue;
     const Arguments a = Split(argc, argv, 2);

@@ -258,6 +258,7 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
 {
   if (!line_) return LinkResult::NotLinked;
   transmit_ = std::move(frame);
+  const auto start = Clock::now();
   Transact();
   LinkResult r = Outcome();
   // A well-formed reply that lacks registers would otherwise be decoded from thin air.
@@ -265,6 +266,9 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
     replyBad_ = true;
     r = LinkResult::BadReply;
   }
+  if (trace_)
+    trace_({transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)});
   return r;
 }
 

@@ -76,6 +76,14 @@ struct RequestOutcome {
 // Kinds of ReadFunctionValue, next to the function-block table.
 using fv::FunctionValueKind;
 
+// One request as it went over the line, for a frame trace: the reply is empty after a time-out.
+struct FrameTrace {
+  std::string sent;
+  std::string reply;
+  LinkResult result = LinkResult::Ok;
+  std::chrono::microseconds roundTrip{0};
+};
+
 class CommPg {
 public:
   CommPg();
@@ -114,6 +122,9 @@ public:
   std::string Reply() const;
   std::optional<uint16_t> ReplyValue(int k) const;
   uint8_t ExceptionCodeOfReply() const;
+
+  // Called after every request sent, on the caller's thread; empty for none.
+  void SetTrace(std::function<void(const FrameTrace&)> trace) { trace_ = std::move(trace); }
 
   // Request builders: one attempt each. A read checks that its reply carries every register.
   LinkResult ReadRegisters(uint16_t first, int count);
@@ -169,6 +180,7 @@ private:
   uint8_t station_ = 1;
   std::string transmit_;
   std::optional<Owed> owed_;  // window thread only
+  std::function<void(const FrameTrace&)> trace_;
 
   std::atomic<bool> running_{false};
   std::atomic<bool> awaitingReply_{false};

@@ -1,0 +1,64 @@
+// The terminal face of the link procedures: messages and progress on stderr, questions and
+// passwords on a terminal or from options, Ctrl+C as the progress window's Cancel.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "link/LinkUi.h"
+
+namespace fv::cli {
+
+// Thrown when a question has no answer: no terminal and neither --yes nor --no.
+struct Unanswered {
+  std::string question;
+  std::string hint = "use --yes or --no";
+};
+
+struct TerminalOptions {
+  std::optional<bool> answer;        // --yes / --no
+  bool quiet = false;                // no progress
+  std::string passwordFile;          // --password-file
+};
+
+class TerminalLinkUi : public link::LinkUi {
+public:
+  explicit TerminalLinkUi(TerminalOptions options);
+  ~TerminalLinkUi() override;
+
+  std::string Text(int id) override;
+  void Show(const link::LinkMessage& message) override;
+  bool AskYesNo(int textId, int captionId) override;
+  bool AskContinue(int dialogId, bool beep) override;
+  std::optional<int> AskPassword(int dialogId) override;
+  std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;
+  std::optional<int> PickStation(int purposeTextId, int current) override;
+  void WaitBegin() override {}
+  void WaitEnd() override {}
+  void ProgressBegin(const std::string& text, int count) override;
+  void ProgressText(const std::string& text) override;
+  void ProgressStep() override;
+  void ProgressEnd() override;
+  bool Cancelled() override;
+
+  // The text of a message as one line.
+  std::string MessageLine(const link::LinkMessage& message);
+  // The last message shown, for the per-station report of write.
+  std::optional<link::LinkMessage> lastMessage;
+  int pickedStation = 1;
+  std::string portName;  // the PORT argument, named when the line cannot be opened  // what PickStation answers: the command's --station
+
+private:
+  std::optional<int> ReadPassword(const char* prompt);
+  void DrawBar();
+
+  TerminalOptions options_;
+  bool stderrTerminal_ = false;
+  bool stdinTerminal_ = false;
+  std::string progressText_;
+  int progressCount_ = 0;
+  int progressSteps_ = 0;
+  bool progressOpen_ = false;
+};
+
+}  // namespace fv::cli
