@@ -1,0 +1,124 @@
+#include "link/ui/GuiLinkUi.h"
+
+#include <QApplication>
+
+#include "app/platform/Latin1.h"
+#include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
+#include "link/Frame.h"
+#include "link/ui/PasswordDialogs.h"
+#include "link/ui/SPEEDDialog.h"
+
+namespace fv::link::ui {
+
+GuiLinkUi::GuiLinkUi(QWidget* parent) : parent_(parent) {}
+
+GuiLinkUi::~GuiLinkUi() {
+  if (wait_) delete wait_.data();
+}
+
+std::string GuiLinkUi::Text(int id) { return platform::Bytes(platform::Text(id)); }
+
+void GuiLinkUi::Show(const LinkMessage& message) {
+  if (message.beep) platform::Beep();
+  switch (message.kind) {
+    case LinkMessage::Kind::Dialog:
+      platform::RunMessageDialog(message.id, parent_);
+      return;
+    case LinkMessage::Kind::Exception: {
+      auto textId = ExceptionStringId(static_cast<uint8_t>(message.id));
+      if (textId)
+        platform::Message(*textId, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
+      return;
+    }
+    case LinkMessage::Kind::Text: {
+      QString text = message.id ? platform::Text(message.id) : QString();
+      const bool plain = message.id && message.detail.empty() && !text.contains(QStringLiteral("%d"));
+      if (plain) {
+        platform::Message(message.id, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
+        return;
+      }
+      text.replace(QStringLiteral("%d"), QString::number(message.number));
+      if (!message.detail.empty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += platform::Latin1(message.detail);
+      }
+      platform::MessageText(text, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
+      return;
+    }
+  }
+}
+
+bool GuiLinkUi::AskYesNo(int textId, int captionId) {
+  return platform::Message(textId, captionId, platform::Icon::Question, platform::Buttons::YesNo, parent_) ==
+         platform::AnswerYes;
+}
+
+bool GuiLinkUi::AskContinue(int dialogId, bool beep) {
+  if (beep) platform::Beep();
+  return platform::RunMessageDialog(dialogId, parent_) == platform::ButtonOk;
+}
+
+std::optional<int> GuiLinkUi::AskPassword(int dialogId) { return PASSDialog(dialogId, parent_).Run(); }
+
+std::optional<int> GuiLinkUi::AskPasswordChange(const std::function<bool(int)>& oldMatches) {
+  return WRITEPASSDialog(oldMatches, parent_).Run();
+}
+
+std::optional<int> GuiLinkUi::PickStation(int, int current) {
+  // The station picker of the comparison dialog is not wired to the link yet: the current
+  // station is the one used.
+  return current;
+}
+
+void GuiLinkUi::WaitBegin() {
+  if (wait_) return;
+  QWidget* w = platform::LoadDialog(WaitDialog, parent_);
+  if (!w) return;
+  w->setWindowModality(Qt::ApplicationModal);
+  w->show();
+  wait_ = w;
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void GuiLinkUi::WaitEnd() {
+  if (wait_) delete wait_.data();
+  wait_ = nullptr;
+}
+
+void GuiLinkUi::ProgressBegin(const std::string& text, int count) {
+  if (!progress_) progress_ = std::make_unique<SPEEDDialog>(parent_);
+  progressShown_ = true;
+  progress_->Begin(platform::Latin1(text), count);
+}
+
+void GuiLinkUi::ProgressText(const std::string& text) {
+  if (progress_) progress_->SetText(platform::Latin1(text));
+}
+
+void GuiLinkUi::ProgressStep() {
+  if (progress_) progress_->Step();
+}
+
+void GuiLinkUi::ProgressEnd() {
+  progressShown_ = false;
+  if (progress_) progress_->End();
+}
+
+bool GuiLinkUi::Cancelled() {
+  if (!progress_ || !progressShown_) return false;
+  QApplication::processEvents();
+  return progress_->CancelRequested();
+}
+
+void GuiLinkUi::StatusChanged() {
+  if (statusListener_) statusListener_();
+}
+
+SPEEDDialog* GuiLinkUi::Progress() const { return progressShown_ ? progress_.get() : nullptr; }
+
+void GuiLinkUi::ResetCancel() {
+  if (progress_) progress_->ResetCancel();
+}
+
+}  // namespace fv::link::ui
