@@ -10,6 +10,7 @@
 #include "link/RegisterMap.h"
 #include "project/ProjectReset.h"
 #include "tests/support/ScriptedLinkUi.h"
+#include "tests/unit/link/FakeStation.h"
 
 namespace fv::link {
 namespace {
@@ -18,21 +19,12 @@ namespace {
 // go unanswered, the next `corrupt` get a wrong LRC; reads above register 1000 are refused.
 class RegisterStation {
 public:
-  RegisterStation(std::unique_ptr<SerialLine> end, int address) : end_(std::move(end)), address_(address)
+  RegisterStation(std::unique_ptr<SerialLine> end, int address)
+      : regs(1024, 0), address_(address),
+        station_(std::move(end), [this](const std::string& frame, int) { return Reply(frame); })
   {
-    regs.assign(1024, 0);
-    thread_ = std::thread([this] { Run(); });
   }
-  ~RegisterStation()
-  {
-    end_->Interrupt();
-    thread_.join();
-  }
-  std::vector<std::string> Requests() const
-  {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
+  std::vector<std::string> Requests() const { return station_.Requests(); }
 
   std::vector<uint16_t> regs;  // set by the test only while no request is under way
   std::atomic<int> drop{0};
@@ -41,35 +33,19 @@ public:
   std::atomic<bool> answerBroadcast{false};
 
 private:
-  void Run()
+  std::optional<std::string> Reply(const std::string& frame)
   {
-    std::string pending;
-    uint8_t buf[256];
-    for (;;) {
-      const size_t n = end_->Read(buf, sizeof buf);
-      if (n == 0) return;
-      pending.append(reinterpret_cast<char*>(buf), n);
-      size_t lf;
-      while ((lf = pending.find('\n')) != std::string::npos) {
-        const std::string frame = pending.substr(0, lf + 1);
-        pending.erase(0, lf + 1);
-        {
-          std::lock_guard lock(mutex_);
-          requests_.push_back(frame);
-        }
-        std::string reply = Answer(frame);
-        if (reply.empty()) continue;
-        if (drop > 0) {
-          --drop;
-          continue;
-        }
-        if (corrupt > 0) {
-          --corrupt;
-          reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
-        }
-        end_->Write(reinterpret_cast<const uint8_t*>(reply.data()), reply.size());
-      }
+    std::string reply = Answer(frame);
+    if (reply.empty()) return std::nullopt;
+    if (drop > 0) {
+      --drop;
+      return std::nullopt;
     }
+    if (corrupt > 0) {
+      --corrupt;
+      reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
+    }
+    return reply;
   }
   std::string Answer(const std::string& frame)
   {
@@ -97,11 +73,8 @@ private:
     return BuildExceptionReply(static_cast<uint8_t>(st), function, 0x51);
   }
 
-  std::unique_ptr<SerialLine> end_;
   int address_;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> requests_;
+  FakeStation station_;  // last: its thread starts once the registers exist
 };
 
 class Session : public ::testing::Test {
