@@ -447,7 +447,7 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   TerminalLinkUi ui(TerminalOptionsOf(o));
   ui.portName = o.positional[0];
   if (o.flags.count("--trace"))
-    c->session.Comm().SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
+    c->session.SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
   try {
     if (command == "scan") return Scan(*c, ui, o);
     if (command == "read") return Read(*c, ui, o);

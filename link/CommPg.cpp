@@ -230,14 +230,6 @@ LinkResult CommPg::Outcome() const
   return LinkResult::Ok;
 }
 
-RequestOutcome CommPg::LastOutcome() const
-{
-  RequestOutcome o;
-  o.result = Outcome();
-  if (o.result == LinkResult::Exception) o.exceptionCode = ExceptionCodeOfReply();
-  return o;
-}
-
 std::string CommPg::Reply() const
 {
   std::lock_guard lock(mutex_);
@@ -269,16 +261,6 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
   if (trace_)
     trace_({transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)});
-  return r;
-}
-
-LinkResult CommPg::WithRetry(const std::function<LinkResult()>& request, int attempts)
-{
-  LinkResult r = LinkResult::TimeOut;
-  for (int i = 0; i < attempts; ++i) {
-    r = request();
-    if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
-  }
   return r;
 }
 

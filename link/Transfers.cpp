@@ -159,7 +159,8 @@ std::string WithEnding(const std::string& name, const char* ending)
   return CapText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ending, kFileNameLength);
 }
 
-void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, ReadReport& report)
+void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, int driveHorsepower,
+               ReadReport& report)
 {
   if (!run.DocumentOpen) {
     project.LadderPage = ladder;
@@ -186,8 +187,13 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     p.ControlBlockTable = s.ControlBlockTable;
     project.CompareDocument = false;
   } else {
+    // The project becomes the drive's model: its defaults are that model's, the settings what
+    // the drive holds.
+    project.HorsepowerCode = driveHorsepower;
+    project.CompareDocument = false;
     for (int code : MappedParameterCodes())
       project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+    ApplyDefaults(project, true);
   }
   project.ProjectModified = true;
 }
@@ -260,7 +266,7 @@ ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& ru
     report.result = ToResult(s);
     return report;
   }
-  ApplyRead(project, run, request.ladder, report.staging, report);
+  ApplyRead(project, run, request.ladder, report.staging, session.driveHorsepower, report);
   report.result = ProcedureResult::Done;
   return report;
 }

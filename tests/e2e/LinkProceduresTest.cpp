@@ -250,6 +250,21 @@ TEST_F(LinkProcedures, ParametersFromOldModuleConvertOverRangeValues)
   EXPECT_EQ(project_.ParameterTable[3][11].Setting, 250);
 }
 
+// A parameter Read makes the project the drive's model: 0-01's default is 440.0 V for a 400 V
+// drive read into a project of the 200 V model 1205.
+TEST_F(LinkProcedures, ParameterReadTakesTheDrivesModel)
+{
+  StartLinked({"--stations", "2", "--station", "1:401"});
+  NewProject(false);
+  ASSERT_EQ(project_.ParameterTable[0][1].DefaultValue, 2200);
+  ASSERT_EQ(link::ReadTransfer(session_, project_, run_, ui_, {1, false}).result, ProcedureResult::Done);
+  EXPECT_EQ(session_.driveHorsepower, 401);
+  EXPECT_EQ(project_.HorsepowerCode, 401);
+  EXPECT_EQ(project_.ParameterTable[15][0].Setting, 401);
+  EXPECT_EQ(project_.ParameterTable[15][0].DefaultValue, 401);
+  EXPECT_EQ(project_.ParameterTable[0][1].DefaultValue, 4400);
+}
+
 TEST_F(LinkProcedures, ParametersToNewModuleSendFiveTenthsOnceAWrite)
 {
   // Write counts 2.20 as a new module: 3-11 above 20.0 % goes out as 5.0 %, told once.
