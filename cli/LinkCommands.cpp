@@ -77,6 +77,21 @@ const std::map<std::string_view, std::string> kHelp = {
     {"run", std::string("Usage: fvcli run PORT --station N\n\nStarts the ladder program of station N.\n") + kLineHelp},
     {"stop", std::string("Usage: fvcli stop PORT --station N\n\nStops the ladder program of station N.\n") + kLineHelp},
     {"clear", std::string("Usage: fvcli clear PORT --station N\n\nClears the ladder program of station N.\n") + kLineHelp},
+    {"password-set", std::string("Usage: fvcli password-set PORT --station N\n"
+                                 "\n"
+                                 "Sets the drive password (1..9999) of station N. A drive without one takes the\n"
+                                 "new password; a drive with one asks the old password, the new one and the new\n"
+                                 "one again. Passwords are typed hidden on a terminal, or read from\n"
+                                 "--password-file FILE (one per line in the order asked: old, new, confirmation;\n"
+                                 "the last line answers the rest) or FV_PASSWORD. Exit 5 when the drive was not\n"
+                                 "changed.\n") +
+                         kLineHelp},
+    {"password-clear", std::string("Usage: fvcli password-clear PORT --station N\n"
+                                   "\n"
+                                   "Clears the drive password of station N after the present one was given\n"
+                                   "(hidden on a terminal, --password-file or FV_PASSWORD). A drive without a\n"
+                                   "password is left as it is. Exit 5 when the drive was not changed.\n") +
+                           kLineHelp},
 };
 
 int Usage(std::string_view command, const std::string& message)
@@ -422,6 +437,8 @@ int RunControl(Context& c, TerminalLinkUi& ui, std::string_view command, const O
   link::ProcedureResult r;
   if (command == "run") r = link::RunLadder(c.session, c.project, c.run, ui);
   else if (command == "stop") r = link::StopLadder(c.session, c.project, c.run, ui);
+  else if (command == "password-set") r = link::PasswordSet(c.session, c.run, ui);
+  else if (command == "password-clear") r = link::PasswordClear(c.session, c.run, ui);
   else r = link::LadderClear(c.session, c.run, ui);
   link::Unlink(c.session, c.run);
   return r == link::ProcedureResult::Done ? kExitOk : kExitLink;

@@ -113,9 +113,11 @@ bool TerminalLinkUi::AskContinue(int, bool) { return !options_.answer || *option
 std::optional<int> TerminalLinkUi::ReadPassword(const char* prompt)
 {
   if (!options_.passwordFile.empty()) {
+    // One password per line in the order asked; the last line answers any further question.
     std::ifstream in(options_.passwordFile);
-    std::string text;
-    std::getline(in, text);
+    std::string text, line;
+    for (int i = 0; i <= passwordsRead_ && std::getline(in, line); ++i) text = line;
+    ++passwordsRead_;
     return ParsePassword(text);
   }
   if (const char* env = std::getenv("FV_PASSWORD")) return ParsePassword(env);

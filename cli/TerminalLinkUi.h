@@ -18,7 +18,7 @@ struct Unanswered {
 struct TerminalOptions {
   std::optional<bool> answer;        // --yes / --no
   bool quiet = false;                // no progress
-  std::string passwordFile;          // --password-file
+  std::string passwordFile;          // --password-file: one password per line, in the order asked
 };
 
 class TerminalLinkUi : public link::LinkUi {
@@ -59,6 +59,7 @@ private:
   int progressCount_ = 0;
   int progressSteps_ = 0;
   bool progressOpen_ = false;
+  int passwordsRead_ = 0;  // lines of the password file taken so far
 };
 
 }  // namespace fv::cli

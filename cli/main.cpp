@@ -39,6 +39,8 @@ constexpr const char* kUsage =
     "  get PORT --station N CODE...          parameter values of a drive, as CSV\n"
     "  set PORT --station N CODE=VALUE...    range-checked parameter writes to a drive\n"
     "  run|stop|clear PORT --station N       ladder run control\n"
+    "  password-set|password-clear PORT --station N\n"
+    "                                        the drive password (never on the command line)\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "drive/DriveServer.h"
+#include "drive/FrameLog.h"
 #include "link/StationList.h"
 #include "project/ModelCatalogue.h"
 
@@ -43,11 +44,14 @@ const char* kUsage =
     "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
     "                         request on the line, +N: for N requests (default: to the end)\n"
     "  --set REG=VALUE        start every station with this register value (repeatable)\n"
-    "  --fault-code N@STATION the drive fault code shown in the status word\n";
+    "  --fault-code N@STATION the drive fault code shown in the status word\n"
+    "  --log FILE             every frame received (rx) and sent (tx), one line each with time\n"
+    "                         and station; the password register's value shown as '*'\n";
 
 struct Options {
   std::vector<StationConfig> stations;
   std::string link;
+  std::string log;
   int tcpPort = 0;
   int wireBaud = 0;
   std::vector<Fault> faults;
@@ -112,6 +116,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
     else if (a == "--password") base.password = ToInt(value());
     else if (a == "--base") base.base50Hz = value() == "50";
     else if (a == "--link") o.link = value();
+    else if (a == "--log") o.log = value();
     else if (a == "--tcp") o.tcpPort = ToInt(value());
     else if (a == "--wire-baud") o.wireBaud = ToInt(value());
     else if (a == "--station") {
@@ -215,6 +220,11 @@ int main(int argc, char** argv)
     std::fputs(kUsage, stderr);
     return 2;
   }
+  FrameLog log;
+  if (!o.log.empty() && !log.Open(o.log)) {
+    std::fprintf(stderr, "fvdrive: cannot write the log %s\n", o.log.c_str());
+    return 1;
+  }
   DriveServer server;
   for (const auto& c : o.stations) {
     server.AddStation(c);
@@ -307,10 +317,12 @@ int main(int argc, char** argv)
       pending.erase(0, lf + 1);
       // Noise before the colon is not part of the frame.
       if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
+      log.Received(frame);
       const Answer a = server.Handle(frame);
       if (a.reply.empty()) continue;
       std::this_thread::sleep_until(arrived + a.delay);
       WriteAll(line, a.reply);
+      log.Sent(a.reply, frame);
     }
     if (pending.size() > 4096) pending.clear();
   }
