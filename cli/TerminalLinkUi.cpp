@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 #include "cli/ProgramTexts.h"
 
@@ -16,6 +17,8 @@ namespace fv::cli {
 namespace {
 
 std::atomic<bool> gInterrupted{false};
+// Every bus writes its lines to stderr whole.
+std::mutex gErrMutex;
 
 void OnInterrupt(int) { gInterrupted = true; }
 
@@ -86,11 +89,23 @@ std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
   return line;
 }
 
+void TerminalLinkUi::Emit(const std::string& text)
+{
+  std::lock_guard lock(gErrMutex);
+  std::cerr << text << std::flush;
+}
+
+void TerminalLinkUi::SetBus(const std::string& name)
+{
+  prefix_ = name + ": ";
+  // Several buses share stderr: whole lines only, no bar redrawn in place.
+  stderrTerminal_ = false;
+}
+
 void TerminalLinkUi::Show(const link::LinkMessage& message)
 {
   lastMessage = message;
-  if (progressOpen_ && stderrTerminal_) std::cerr << '\n';
-  std::cerr << "fvcli: " << MessageLine(message) << '\n';
+  Emit(std::string(progressOpen_ && stderrTerminal_ ? "\n" : "") + "fvcli: " + prefix_ + MessageLine(message) + "\n");
 }
 
 bool TerminalLinkUi::AskYesNo(int textId, int)
@@ -100,7 +115,8 @@ bool TerminalLinkUi::AskYesNo(int textId, int)
     if (c == '\n' || c == '\r') c = ' ';
   if (options_.answer) return *options_.answer;
   if (!stdinTerminal_) throw Unanswered{question};
-  std::cerr << question << " [y/n] " << std::flush;
+  std::lock_guard lock(gErrMutex);
+  std::cerr << prefix_ << question << " [y/n] " << std::flush;
   std::string reply;
   if (!std::getline(std::cin, reply)) throw Unanswered{question};
   return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
@@ -122,7 +138,8 @@ std::optional<int> TerminalLinkUi::ReadPassword(const char* prompt)
   }
   if (const char* env = std::getenv("FV_PASSWORD")) return ParsePassword(env);
   if (!stdinTerminal_) throw Unanswered{"Password", "use --password-file or FV_PASSWORD"};
-  std::cerr << prompt << std::flush;
+  std::lock_guard lock(gErrMutex);
+  std::cerr << prefix_ << prompt << std::flush;
   termios old {};
   tcgetattr(STDIN_FILENO, &old);
   termios hidden = old;
@@ -154,7 +171,7 @@ void TerminalLinkUi::ProgressBegin(const std::string& text, int count)
   progressOpen_ = true;
   if (options_.quiet) return;
   if (stderrTerminal_) DrawBar();
-  else std::cerr << text << '\n';
+  else Emit(prefix_ + text + "\n");
 }
 
 void TerminalLinkUi::ProgressText(const std::string& text)
@@ -173,8 +190,8 @@ void TerminalLinkUi::ProgressStep()
 void TerminalLinkUi::ProgressEnd()
 {
   if (!options_.quiet && progressOpen_) {
-    if (stderrTerminal_) std::cerr << '\n';
-    else std::cerr << progressText_ << " (" << progressSteps_ << "/" << progressCount_ << ")\n";
+    if (stderrTerminal_) Emit("\n");
+    else Emit(prefix_ + progressText_ + " (" + std::to_string(progressSteps_) + "/" + std::to_string(progressCount_) + ")\n");
   }
   progressOpen_ = false;
 }
@@ -183,8 +200,7 @@ void TerminalLinkUi::DrawBar()
 {
   constexpr int width = 30;
   const int filled = progressCount_ > 0 ? progressSteps_ * width / progressCount_ : 0;
-  std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << progressText_
-            << "\x1b[K" << std::flush;
+  Emit("\r[" + std::string(filled, '#') + std::string(width - filled, ' ') + "] " + progressText_ + "\x1b[K");
 }
 
 bool TerminalLinkUi::Cancelled() { return gInterrupted.load(); }

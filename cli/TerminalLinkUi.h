@@ -41,12 +41,17 @@ public:
   void ProgressEnd() override;
   bool Cancelled() override;
 
+  // Writes `text` to stderr in one piece, never interleaved with another bus's line.
+  static void Emit(const std::string& text);
+  // Names the bus of this face: its stderr lines start with the name, progress as plain lines.
+  void SetBus(const std::string& name);
+
   // The text of a message as one line.
   std::string MessageLine(const link::LinkMessage& message);
   // The last message shown, for the per-station report of write.
   std::optional<link::LinkMessage> lastMessage;
-  int pickedStation = 1;
-  std::string portName;  // the PORT argument, named when the line cannot be opened  // what PickStation answers: the command's --station
+  int pickedStation = 1;  // what PickStation answers: the command's --station
+  std::string portName;  // the PORT argument, named when the line cannot be opened
 
 private:
   std::optional<int> ReadPassword(const char* prompt);
@@ -59,7 +64,8 @@ private:
   int progressCount_ = 0;
   int progressSteps_ = 0;
   bool progressOpen_ = false;
-  int passwordsRead_ = 0;  // lines of the password file taken so far
+  int passwordsRead_ = 0;
+  std::string prefix_;  // "PORT: " when several buses share stderr  // lines of the password file taken so far
 };
 
 }  // namespace fv::cli

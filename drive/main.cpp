@@ -45,6 +45,8 @@ const char* kUsage =
     "                         request on the line, +N: for N requests (default: to the end)\n"
     "  --set REG=VALUE        start every station with this register value (repeatable)\n"
     "  --fault-code N@STATION the drive fault code shown in the status word\n"
+    "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
+    "                         (repeatable)\n"
     "  --log FILE             every frame received (rx) and sent (tx), one line each with time\n"
     "                         and station; the password register's value shown as '*'\n";
 
@@ -57,6 +59,7 @@ struct Options {
   std::vector<Fault> faults;
   std::vector<std::pair<int, int>> driveFaults;
   std::vector<std::pair<int, int>> presets;  // register, value
+  std::vector<std::pair<int, int>> ignored;  // register ranges whose writes are dropped
 };
 
 int ToInt(const std::string& s)
@@ -147,6 +150,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
       const int r = ToInt(s.substr(0, eq));
       if (r < 0 || r >= DriveStation::kRegisterSpace) return false;
       o.presets.emplace_back(r, ToInt(s.substr(eq + 1)));
+    } else if (a == "--ignore-write") {
+      const std::string s = value();
+      const auto dash = s.find('-');
+      const int first = ToInt(s.substr(0, dash));
+      const int last = dash == std::string::npos ? first : ToInt(s.substr(dash + 1));
+      if (s.empty() || first < 0 || last < first || last >= DriveStation::kRegisterSpace) return false;
+      o.ignored.emplace_back(first, last);
     } else if (a == "--fault-code") {
       const std::string s = value();
       const auto at = s.find('@');
@@ -231,6 +241,7 @@ int main(int argc, char** argv)
     for (auto [r, v] : o.presets) server.Find(c.address)->Preset(static_cast<uint16_t>(r), static_cast<uint16_t>(v));
   }
   for (const auto& f : o.faults) server.AddFault(f);
+  for (auto [first, last] : o.ignored) server.IgnoreWrites(first, last);
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
