@@ -1,5 +1,8 @@
 #include "drive/FrameLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -33,7 +36,10 @@ FrameLog::~FrameLog()
 bool FrameLog::Open(const std::string& path)
 {
   if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
+  // Appending: whoever empties the log while the drive runs gets the next line at its start.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  file_ = fd < 0 ? nullptr : fdopen(fd, "a");
+  if (!file_ && fd >= 0) ::close(fd);
   return file_ != nullptr;
 }
 
