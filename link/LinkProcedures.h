@@ -101,7 +101,8 @@ struct VerifyReport {
 
 // Reads back from the current station everything a Write of the project sent and compares it
 // with what was sent (the same conversions, the same upper frequency limit). A failed read has
-// the standard handling; the project is never changed.
+// the standard handling; the project is never changed. The broadcast address cannot be read
+// back: Failed, without a message.
 VerifyReport VerifyWrite(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui);
 
 // Ladder run and stop: the station picker (unless monitoring), the version, then register 816.

@@ -528,6 +528,8 @@ VerifyReport VerifyWrite(LinkSession& session, const ProjectData& project, RunSt
     report.result = ProcedureResult::NotLinked;
     return report;
   }
+  // Nobody answers the broadcast address: there is nothing to read back.
+  if (session.Station() == kBroadcastStation) return report;
   const Step s = project.LadderPage ? VerifyLadder(session, project, run, ui, report.differences)
                                     : VerifyParameters(session, project, run, ui, report.differences);
   report.result = s == Step::Ok ? ProcedureResult::Done : ToResult(s);
