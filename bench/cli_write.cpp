@@ -25,14 +25,24 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 constexpr int kBaud = 38400;
 
+// A folder of this run, removed at exit.
+struct RunFolder {
+  RunFolder() : path(fs::temp_directory_path() / ("fvcli-bench-" + std::to_string(getpid())))
+  {
+    fs::create_directories(path);
+  }
+  ~RunFolder()
+  {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
 fs::path Folder()
 {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("fvcli-bench-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const RunFolder folder;
+  return folder.path;
 }
 
 std::string ParameterFile()
