@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <functional>
-#include <thread>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/Csv.h"
@@ -297,7 +297,12 @@ std::string ResultOf(const std::optional<link::LinkMessage>& m, std::string& det
   return "time-out";
 }
 
-std::string Trimmed(std::string text);
+std::string Trimmed(std::string text)
+{
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
 
 // "3-11 wrote 5.0 read 12.0; T2; lines 5-8"
 std::string DifferenceDetail(const std::vector<link::WriteDifference>& differences)
@@ -485,13 +490,6 @@ std::optional<int> ParameterCode(const std::string& text)
   for (int mapped : link::MappedParameterCodes())
     if (mapped == code) return code;
   return std::nullopt;
-}
-
-std::string Trimmed(std::string text)
-{
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
 }
 
 int Get(Context& c, TerminalLinkUi& ui, const Options& o)
