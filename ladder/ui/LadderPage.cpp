@@ -28,7 +28,6 @@
 #include "ladder/ui/LadderFindDialog.h"
 #include "ladder/ui/LadderPainter.h"
 #include "ladder/ui/SymbolList.h"
-#include "simulator/ui/SimulatorController.h"
 
 using namespace fv;
 using namespace fv::app;
@@ -115,9 +114,10 @@ void LadderPage::Notify(int code) {
     ~PublishAfter() { editor.PublishInfoBlock(); }
   } publish{editor_};
   const bool ladder = project_.LadderPage;
-  // The simulator takes its share first (scan, clock, tool windows) when the program has one.
-  SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
-  if (controller && controller->DocumentNotify(code)) return;
+  // The client's receivers take their share first (the simulator: scan, clock, tool windows);
+  // a page on its own ticks its own simulator.
+  const bool receivers = client_ && client_->HasDocumentReceivers();
+  if (receivers && client_->OfferDocumentNotification(code)) return;
   switch (code) {
     case NotifyRepaint:
       if (run_.LadderLive || run_.MonitorMode) editor_.SelectedTool = 0;
@@ -125,7 +125,7 @@ void LadderPage::Notify(int code) {
       Changed();
       return;
     case NotifyTimerTick:
-      if (!controller) sim().DocumentTick(run_, project_.Ladder, ladder);
+      if (!receivers) sim().DocumentTick(run_, project_.Ladder, ladder);
       if (!ladder) return;
       if (run_.SimulationActive || run_.MonitorMode) update();
       else if (session_.ShowBlockInfo) update(QRect(X() + 467, 35, 131, 60 * Rows() + 1));
@@ -141,7 +141,7 @@ void LadderPage::Notify(int code) {
     case NotifyResetView:
       if (code != NotifyResetView) {
         project_.Ladder.RebuildJunctions();
-        if (!controller) sim().ProjectReplaced();
+        if (!receivers) sim().ProjectReplaced();
       }
       ResetView();
       return;
