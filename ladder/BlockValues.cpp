@@ -5,8 +5,8 @@ namespace fv {
 
 namespace {
 
-int BadSlot = 0;
-BlockInput BadInput{' ', ' '};
+thread_local int BadSlot = 0;
+thread_local BlockInput BadInput{' ', ' '};
 
 }  // namespace
 
