@@ -9,6 +9,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
 #include "cli/LinkCommands.h"
+#include "cli/MonitorCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
@@ -39,6 +40,8 @@ constexpr const char* kUsage =
     "  get PORT --station N CODE...          parameter values of a drive, as CSV\n"
     "  set PORT --station N CODE=VALUE...    range-checked parameter writes to a drive\n"
     "  run|stop|clear PORT --station N       ladder run control\n"
+    "  monitor PORT --stations LIST [--interval MS] [--count N] [-o FILE.csv]\n"
+    "                                        the drives' values polled, one CSV row per station\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -203,6 +206,14 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
+  if (first == "monitor") {
+    for (int i = 2; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+        std::cout << MonitorCommandHelp();
+        return kExitOk;
+      }
+    return RunMonitorCommand(argc - 2, argv + 2);
+  }
   if (const char* help = LinkCommandHelp(first)) {
     for (int i = 2; i < argc; ++i)
       if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
