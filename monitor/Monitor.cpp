@@ -462,8 +462,8 @@ StepReport LadderPollStep(LinkSession& session, RunState& run, LiveState& live, 
 
 namespace {
 
-// The four reads of one station; `firstEnds` tells whether a failure of the first ends the step
-// (it does in both modes; the later ones end it only in single-station mode).
+// The four reads of one station. `endStep` tells the caller whether the step ends: after a
+// failure of the first read always, after a later one only when `laterEnd` (single station).
 StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool laterEnd, bool& endStep)
 {
   auto refresh = [&](int row) {

@@ -345,6 +345,32 @@ TEST_F(Monitoring, AllStationPollAsksOnlyPresentStationsOfThePage)
   EXPECT_EQ(linking.back(), 12);
 }
 
+TEST_F(Monitoring, PagesOfTheEntryOneToTwelve)
+{
+  Open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  StartAllStationMonitor(session_, run_, state_, ui_, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  struct Page {
+    int page;
+    std::array<int, 5> stations;
+    std::array<bool, 5> present;
+  };
+  const Page pages[] = {
+      {0, {1, 2, 3, 4, 5}, {true, true, true, true, true}},
+      {1, {6, 7, 8, 9, 10}, {true, true, true, true, true}},
+      {2, {11, 12, 13, 14, 15}, {true, true, false, false, false}},
+      {50, {251, 252, 253, 254, 255}, {false, false, false, false, false}},
+  };
+  EXPECT_EQ(state_.page, 0);
+  for (const Page& p : pages) {
+    state_.page = p.page;
+    for (int pane = 1; pane <= 5; ++pane) {
+      SCOPED_TRACE(p.page * 10 + pane);
+      EXPECT_EQ(state_.PaneStation(pane), p.stations[static_cast<size_t>(pane - 1)]);
+      EXPECT_EQ(state_.Present(state_.PaneStation(pane)), p.present[static_cast<size_t>(pane - 1)]);
+    }
+  }
+}
+
 TEST_F(Monitoring, AbortForOneStationDropsOnlyThatStation)
 {
   Open({6, 7, 8});
