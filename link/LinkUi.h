@@ -77,7 +77,7 @@ public:
   virtual bool AskContinue(int dialogId, bool beep) = 0;
   // The monitor's communication error for one station (dialog 62: "Communication Error !!" and
   // "Station: 007"), after the warning beep; true for "&Continue", false for "&Abort". A face
-  // without that dialog asks with dialog 11, which reads the same without the station.
+  // that does not override it asks with dialog 11, which reads the same without the station.
   virtual bool AskMonitorContinue(int station)
   {
     (void)station;

@@ -341,6 +341,7 @@ void StartAllStationMonitor(LinkSession& session, RunState& run, MonitorState& s
   int first = 0;
   for (int st : stations) {
     if (st < 1 || st > kMaxStations) continue;
+    if (ui.Cancelled()) break;  // the stations not tested stay out of the poll
     ui.ProgressText(link::StationLine(ui, st));
     session.SetStation(st);
     const LinkResult r = session.Request([](CommPg& c) { return c.LoopbackTest(); }, link::kLoopbackAttempts);

@@ -76,8 +76,8 @@ bool StopLadderMonitor(link::LinkSession& session, RunState& run, LiveState& liv
 bool StartSingleStationMonitor(link::LinkSession& session, RunState& run, MonitorState& state, link::LinkUi& ui,
                                int station);
 // The all-station monitor of the listed stations: a link test of each, then the page of the
-// first that answered (else of the first listed). Always starts; stations not listed leave the
-// poll.
+// first that answered (else of the first listed). Always starts; stations not listed, and those
+// left untested when the progress window was cancelled, are not polled.
 void StartAllStationMonitor(link::LinkSession& session, RunState& run, MonitorState& state, link::LinkUi& ui,
                             const std::vector<int>& stations);
 

@@ -59,16 +59,13 @@ bool GuiLinkUi::AskContinue(int dialogId, bool beep) {
   return platform::RunMessageDialog(dialogId, parent_) == platform::ButtonOk;
 }
 
-// Dialog 62: "Communication Error !!" and the station; dialog 11 with that text while the
-// library has no template 62.
+// Dialog 62: "Communication Error !!" and the station.
 bool GuiLinkUi::AskMonitorContinue(int station) {
   platform::Beep();
   const QString text = QStringLiteral("%1\n%2: %3")
                            .arg(platform::Text(3021), platform::Text(StationText))
                            .arg(station, 3, 10, QLatin1Char('0'));
-  int answer = platform::RunMessageDialog(62, parent_, text);
-  if (answer == 0) answer = platform::RunMessageDialog(kMonitorErrorDialog, parent_, text);
-  return answer == platform::ButtonOk;
+  return platform::RunMessageDialog(62, parent_, text) == platform::ButtonOk;
 }
 
 std::optional<int> GuiLinkUi::AskPassword(int dialogId) { return PASSDialog(dialogId, parent_).Run(); }

@@ -345,6 +345,17 @@ TEST_F(Monitoring, AllStationPollAsksOnlyPresentStationsOfThePage)
   EXPECT_EQ(linking.back(), 12);
 }
 
+TEST_F(Monitoring, CancelledLinkTestsLeaveTheRestOutOfThePoll)
+{
+  Open({1, 2, 3});
+  ui_.cancelAfterSteps = 1;
+  StartAllStationMonitor(session_, run_, state_, ui_, {1, 2, 3});
+  EXPECT_TRUE(run_.MonitorMode);
+  EXPECT_TRUE(state_.Present(1));
+  EXPECT_FALSE(state_.Present(2) || state_.Present(3));
+  EXPECT_EQ(Requests().size(), 1u);
+}
+
 TEST_F(Monitoring, PagesOfTheEntryOneToTwelve)
 {
   Open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
