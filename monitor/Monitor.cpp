@@ -577,11 +577,7 @@ StepReport FrequencyWrite(LinkSession& session, RunState& run, LiveState& live, 
   return {StepResult::Done, station};
 }
 
-namespace {
-
-// WriteParameter with the 0-00 rule: writing 0 to 0-00 makes the drive change 3-00, so 3-00 is
-// read first and written back afterwards.
-LinkResult WriteWithUpperLimitKept(LinkSession& session, int code, int32_t value)
+LinkResult WriteParameterKeepingUpperLimit(LinkSession& session, int code, int32_t value)
 {
   std::optional<uint16_t> upper;
   if (code == 0 && value == 0) {
@@ -596,8 +592,6 @@ LinkResult WriteWithUpperLimitKept(LinkSession& session, int code, int32_t value
   return r;
 }
 
-}  // namespace
-
 StepReport MonitorParameterWrite(LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
                                  LinkUi& ui, int station)
 {
@@ -606,7 +600,7 @@ StepReport MonitorParameterWrite(LinkSession& session, RunState& run, LiveState&
   Monitoring m{session, run, live, state, ui};
   session.SetStation(station);
   const StationTable& row = state.Table(station);
-  const LinkResult r = WriteWithUpperLimitKept(session, row.selectedCode, row.enteredValue);
+  const LinkResult r = WriteParameterKeepingUpperLimit(session, row.selectedCode, row.enteredValue);
   if (r != LinkResult::Ok) return Fail(m, r, Row::Station, station);
   return {StepResult::Done, station};
 }
@@ -625,7 +619,7 @@ OnlineWrite OnlineParameterWrite(LinkSession& session, ProjectData& project, Run
   }
   Busy busy(run);
   Monitoring m{session, run, live, state, ui};
-  const LinkResult r = WriteWithUpperLimitKept(session, code, value);
+  const LinkResult r = WriteParameterKeepingUpperLimit(session, code, value);
   if (r != LinkResult::Ok) return {Fail(m, r, Row::Ladder, session.Station()).result, false};
   const int group = code / 100, index = code % 100;
   if (code == kFactoryResetCode) {

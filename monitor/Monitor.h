@@ -123,6 +123,10 @@ OnlineWrite OnlineParameterWrite(link::LinkSession& session, ProjectData& projec
 OnlineWrite OnlineBlockWrite(link::LinkSession& session, ProjectData& project, RunState& run, LiveState& live,
                              MonitorState& state, link::LinkUi& ui);
 
+// WriteParameter with the 0-00 rule: writing 0 to 0-00 makes the drive change 3-00, so 3-00 is
+// read first and written back afterwards. The result of the first request that failed.
+link::LinkResult WriteParameterKeepingUpperLimit(link::LinkSession& session, int code, int32_t value);
+
 // The register-257 value a drive command sends: `word` as read, changed by the requests; the
 // terminal toggles invert what the drive last reported (`terminals`, register 290).
 uint16_t CommandWordOf(uint16_t word, const PendingRequests& pending, uint16_t terminals);
