@@ -601,6 +601,17 @@ const char* LinkCommandHelp(std::string_view command)
   return h == kHelp.end() ? nullptr : h->second.c_str();
 }
 
+bool SetUpCommandLine(std::string_view command, const std::string& port, const std::string* baud,
+                      const std::string* format, link::LinkSession& session)
+{
+  Options o;
+  if (baud) o.values["--baud"] = *baud;
+  if (format) o.values["--format"] = *format;
+  return SetUpLine(command, port, o, session);
+}
+
+const char* LineOptionsHelp() { return kLineHelp; }
+
 int RunLinkCommand(std::string_view command, int argc, char** argv)
 {
   Options o;

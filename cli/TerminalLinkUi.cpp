@@ -126,6 +126,16 @@ bool TerminalLinkUi::AskYesNo(int textId, int)
 // decided by the command, not by a prompt.
 bool TerminalLinkUi::AskContinue(int, bool) { return !options_.answer || *options_.answer; }
 
+// A monitor keeps polling a station that stopped answering (Continue) unless told --no.
+bool TerminalLinkUi::AskMonitorContinue(int station)
+{
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", station);
+  lastMessage = link::LinkMessage::Dialog(link::LinkUi::kMonitorErrorDialog);
+  std::cerr << "fvcli: " << Text(3021) << ' ' << Text(link::ui::StationText) << ": " << number << '\n';
+  return !options_.answer || *options_.answer;
+}
+
 std::optional<int> TerminalLinkUi::ReadPassword(const char* prompt)
 {
   if (!options_.passwordFile.empty()) {

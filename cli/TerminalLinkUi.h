@@ -30,6 +30,7 @@ public:
   void Show(const link::LinkMessage& message) override;
   bool AskYesNo(int textId, int captionId) override;
   bool AskContinue(int dialogId, bool beep) override;
+  bool AskMonitorContinue(int station) override;
   std::optional<int> AskPassword(int dialogId) override;
   std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;
   std::optional<int> PickStation(int purposeTextId, int current) override;

@@ -9,6 +9,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
 #include "cli/LinkCommands.h"
+#include "cli/MonitorCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
@@ -43,6 +44,8 @@ constexpr const char* kUsage =
     "  run|stop|clear PORT --station N       ladder run control\n"
     "  password-set|password-clear PORT --station N\n"
     "                                        the drive password (never on the command line)\n"
+    "  monitor PORT --stations LIST [--interval MS] [--count N] [-o FILE.csv]\n"
+    "                                        the drives' values polled, one CSV row per station\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -207,6 +210,14 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
+  if (first == "monitor") {
+    for (int i = 2; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+        std::cout << MonitorCommandHelp();
+        return kExitOk;
+      }
+    return RunMonitorCommand(argc - 2, argv + 2);
+  }
   if (const char* help = LinkCommandHelp(first)) {
     for (int i = 2; i < argc; ++i)
       if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
