@@ -1,0 +1,13 @@
+// Keys go back where they were when a dialog or message closes: the widget that had the focus
+// before a modal dialog came up gets it again (and its window the activation), whatever the
+// window manager picks for the next active window.
+#pragma once
+
+class QObject;
+
+namespace platform {
+
+// Installs the watch on the application (once; later calls do nothing). `owner` bounds its life.
+void KeepFocusAcrossDialogs(QObject* owner);
+
+}  // namespace platform
