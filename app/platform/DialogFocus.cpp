@@ -32,9 +32,9 @@ class FocusWatch : public QObject {
       if (it->dialog != dialog) continue;
       QPointer<QWidget> had = it->had;
       shown_.erase(std::next(it).base());
-      Restore(had);
+      Restore(had, dialog);
       // The platform may activate another window once the dialog is gone; insist after it.
-      QTimer::singleShot(0, this, [had] { Restore(had); });
+      QTimer::singleShot(0, this, [had] { Restore(had, nullptr); });
       break;
     }
     return false;
@@ -46,10 +46,11 @@ class FocusWatch : public QObject {
     QPointer<QWidget> had;
   };
 
-  static void Restore(const QPointer<QWidget>& had) {
+  static void Restore(const QPointer<QWidget>& had, const QWidget* closing) {
     if (!had || !had->isVisible()) return;
     // Another modal dialog came up meanwhile: it keeps the keys.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != had->window()) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != closing && modal != had->window()) return;
     had->window()->activateWindow();
     if (had->focusPolicy() != Qt::NoFocus) had->setFocus(Qt::OtherFocusReason);
   }
