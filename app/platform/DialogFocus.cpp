@@ -23,6 +23,8 @@ class FocusWatch : public QObject {
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (!dialog || !dialog->isWindow() || !dialog->isModal()) return false;
     if (event->type() == QEvent::Show) {
+      // Above the tool windows that float over the frame.
+      dialog->raise();
       QWidget* had = QApplication::focusWidget();
       if (!had) had = QApplication::activeWindow();
       if (had && had->window() != dialog) shown_.push_back({dialog, had});

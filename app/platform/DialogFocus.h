@@ -1,6 +1,7 @@
 // Keys go back where they were when a dialog or message closes: the widget that had the focus
 // before a modal dialog came up gets it again (and its window the activation), whatever the
-// window manager picks for the next active window.
+// window manager picks for the next active window. A modal dialog is raised when it comes up,
+// above the tool windows that float over the frame.
 #pragma once
 
 class QObject;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QtTest>
 
 #include "app/CommandIds.h"
@@ -80,6 +81,26 @@ class FocusTest : public QObject, guisupport::AppFixture {
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     Type(Qt::Key_End);
     QCOMPARE(Column(), 6);
+  }
+
+  void aRefusalStandsBesideItsField() {
+    // An entry box in the middle of a dialog, as the coil dialog's preset boxes are.
+    QDialog dialog(frame_);
+    dialog.resize(400, 300);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setGeometry(150, 130, 100, 24);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    QRect box;
+    guisupport::OnModal([&box](QWidget* w) {
+      box = w->frameGeometry();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    platform::MessageBeside(5002, 1011, platform::Icon::Information, platform::Buttons::Ok, edit);
+    QVERIFY(!box.isEmpty());
+    QVERIFY2(!box.intersects(field), "the box leaves the value in view");
+    QVERIFY(frame_->screen()->availableGeometry().contains(box));
   }
 
   void aClickInTheInputToolLeavesTheKeysWithTheLadder() {
