@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/CommandIds.h"
+#include "app/KeyCodes.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
 #include "ladder/ui/LadderPage.h"
@@ -66,6 +67,37 @@ class LayoutTest : public QObject, guisupport::AppFixture {
       for (const QImage& other : seen) QVERIFY(other != plain);
       seen.push_back(plain);
     }
+  }
+
+  void ladderRowsFollowTheSpaceThePageHas() {
+    project().LadderPage = true;
+    MyEditChild* document = OpenAsFile(QStringLiteral("rows.plc"));
+    QVERIFY(document);
+    auto* page = dynamic_cast<LadderPage*>(document->LadderPageObject());
+    QVERIFY(page);
+    QMdiSubWindow* window = client_->DocumentWindow();
+    QVERIFY(window);
+    run().LadderRowsVisible = 10;
+    // The page three pixels short of ten rows and their bottom border: nine rows, none cut.
+    const QSize chrome = window->size() - page->size();
+    window->resize(window->width(), 35 + 60 * 10 + 2 - 3 + chrome.height());
+    QTRY_COMPARE(page->height(), 35 + 60 * 10 + 2 - 3);
+    QCOMPARE(page->Editor().Rows(), 9);
+    QCOMPARE(page->ScrollBar()->pageStep(), 9);
+    // Room for all ten.
+    window->resize(window->width(), 35 + 60 * 10 + 2 + chrome.height());
+    QTRY_COMPARE(page->Editor().Rows(), 10);
+    // A window forced small: one row, and scroll bars to reach the rest of the page.
+    window->resize(300, 120);
+    QTRY_COMPARE(page->Editor().Rows(), 1);
+    auto* area = document->findChild<QScrollArea*>(QStringLiteral("LadderPageArea"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+    // The keys still move the cursor and the page keeps it in view.
+    client_->HandleKeyDown(VkDown);
+    QCOMPARE(page->Editor().CursorLine(), 1);
+    QCOMPARE(page->Editor().TopLine, 1);
   }
 };
 
