@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -234,12 +235,18 @@ void MyFrame::CreateLadderToolbar() {
     auto* action = new QAction(ScaledGlyph(b.glyph, size), QString::fromLatin1(kToolHints[tool++]), this);
     action->setData(b.command);
     action->setEnabled(false);
-    // Contact-and-coil glyphs are twice as wide: each button keeps its glyph's size.
-    auto* button = new QToolButton(ladderToolbar_);
+    // Each button keeps its glyph's size (contact-and-coil glyphs are the widest). A button
+    // placed straight on the bar would take the bar's square icon size and shrink the glyph,
+    // so it sits in a holder of its own.
+    auto* holder = new QWidget(ladderToolbar_);
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QToolButton(holder);
     button->setDefaultAction(action);
     button->setIconSize(size);
     button->setAutoRaise(true);
-    ladderToolbar_->addWidget(button);
+    holderLayout->addWidget(button);
+    ladderToolbar_->addWidget(holder);
     toolbarActions_[b.command] = action;
     client_->RegisterAction(action, false);
   }

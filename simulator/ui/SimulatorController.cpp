@@ -207,7 +207,9 @@ void SimulatorController::Place(QDialog* tool, fv::ToolKind kind) {
   for (fv::ToolKind other : kOpeningOrder) {
     if (other == kind) continue;
     if (QDialog* w = OpenWindow(other); w && w->isVisible()) {
-      p.otherTools.push_back(ToRect(w->frameGeometry()));
+      // A window just shown may not know its frame yet: count the one it was placed with.
+      const QRect frame = w->frameGeometry();
+      p.otherTools.push_back(ToRect(QRect(frame.topLeft(), frame.size().expandedTo(placements_[Slot(other)].outerSize))));
     } else {
       const QSize known = placements_[Slot(other)].outerSize;
       p.reserved.push_back(described(other, known.isEmpty() ? kTemplateSizes[Slot(other)] : known));

@@ -42,6 +42,8 @@ class LayoutTest : public QObject, guisupport::AppFixture {
   void cleanup() { app_.reset(); }
 
   void ladderToolLettersAreAtLeastTheToolbarsTextSize() {
+    project().LadderPage = true;
+    QVERIFY(OpenAsFile(QStringLiteral("tools.plc")));  // the tools are enabled on a ladder page
     QToolBar* bar = frame_->LadderToolbar();
     QVERIFY(bar);
     const int capHeight = QFontMetrics(bar->font()).capHeight();
@@ -64,6 +66,10 @@ class LayoutTest : public QObject, guisupport::AppFixture {
       QCOMPARE(dense.devicePixelRatio(), 2.0);
       QCOMPARE(dense.size(), size * 2);
       QVERIFY(LetterInk(dense.toImage()).height() >= 2 * capHeight);
+      // As the bar paints the button: the glyph is not shrunk to fit a common button size.
+      QVERIFY(action->isEnabled());
+      const QRect painted = LetterInk(button->grab().toImage());
+      QVERIFY2(painted.height() >= capHeight, qPrintable(QStringLiteral("%1 painted %2 px").arg(action->text()).arg(painted.height())));
       for (const QImage& other : seen) QVERIFY(other != plain);
       seen.push_back(plain);
     }
