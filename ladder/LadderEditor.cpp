@@ -54,8 +54,27 @@ LadderEditor::LadderEditor(ProjectData& project, RunState& run, LadderSession& s
   ResetView();
 }
 
+int LadderRowsThatFit(int pageHeight) {
+  constexpr int kGridTop = 35, kRowHeight = 60, kBottomBorder = 2;
+  return std::max(1, (pageHeight - kGridTop - kBottomBorder) / kRowHeight);
+}
+
 int LadderEditor::Rows() const {
-  return std::clamp(run_.LadderRowsVisible, 1, kProgramLines);
+  const int rows = fitRows_ > 0 ? std::min(run_.LadderRowsVisible, fitRows_) : run_.LadderRowsVisible;
+  return std::clamp(rows, 1, kProgramLines);
+}
+
+bool LadderEditor::SetFitRows(int rows) {
+  const int before = Rows();
+  const int line = CursorLine();
+  fitRows_ = std::max(0, rows);
+  if (Rows() == before) return false;
+  // Keep the cursor's display line on the page: scroll rather than move the cursor.
+  CursorRow = std::min(CursorRow, Rows() - 1);
+  TopLine = line - CursorRow;
+  ClampCursor();
+  FullRepaint = true;
+  return true;
 }
 
 void LadderEditor::ResetView() {

@@ -91,6 +91,10 @@ std::array<std::array<bool, 3>, kMaxDisplayLines> PassThroughFlags(const LadderP
 enum class SearchKind { Element, Symbol };
 enum class ReplaceDirection { Down = 0, Up = 1, AllRange = 2 };
 
+// Page rows a ladder page `pageHeight` pixels high holds whole: the grid starts at y 35, a row is
+// 60 pixels, and the bottom border needs 2 pixels below the last row. At least one.
+int LadderRowsThatFit(int pageHeight);
+
 class LadderEditor {
  public:
   LadderEditor(ProjectData& project, RunState& run, LadderSession& session, LadderEditUi& ui);
@@ -111,7 +115,11 @@ class LadderEditor {
   bool DocumentCtrlDown = false;
   LineClipboard Clipboard;
 
+  // Page rows shown: LadderRowsVisible, or fewer when the page's space holds fewer.
   int Rows() const;
+  // The rows the page's height holds (0: not known, no limit). The cursor keeps its display
+  // line; returns true when the rows shown changed.
+  bool SetFitRows(int rows);
   int CursorLine() const { return TopLine + CursorRow; }
   int LastLine() const { return program().DisplayLineCount() - 1; }
   int ScrollMax() const { return 39 + program().CommentLineCount; }
@@ -182,6 +190,7 @@ class LadderEditor {
   std::string CellText(int line, int column) const;
 
  private:
+  int fitRows_ = 0;
   LadderProgram& program() { return project_.Ladder; }
   const LadderProgram& program() const { return project_.Ladder; }
   uint8_t* CellAt(int line, int column);

@@ -5,7 +5,7 @@ pkgs=(
   cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 xvfb xauth poppler-utils
+  fonts-liberation2 xvfb xauth openbox poppler-utils
   desktop-file-utils shared-mime-info libxml2-utils
   cmark
 )

@@ -19,3 +19,91 @@ ToolWants ToolsEnteringLadderPage(const RunState& run) {
 }
 
 }  // namespace fv
+
+// ---- Placement on the screen
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace fv {
+namespace {
+
+// The strip's 23 text lines start at y 70, 17 pixels apart, 18 characters of 8 pixels from x 4.
+constexpr int kStripTop = 70, kStripLines = 23, kStripLineHeight = 17, kStripLeft = 4, kStripWidth = 18 * 8;
+// Line numbers start at X+4; the first contact column ends at X+100; the grid starts at y 35.
+constexpr int kGridTop = 35, kRowHeight = 60, kNumbersLeft = 4, kFirstContactRight = 100;
+
+ScreenRect MoveInside(ScreenRect r, const ScreenRect& area) {
+  r.x = std::max(area.x, std::min(r.x, area.right() - r.width));
+  r.y = std::max(area.y, std::min(r.y, area.bottom() - r.height));
+  return r;
+}
+
+long long Covered(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
+  long long sum = 0;
+  for (const ScreenRect& o : rects) sum += OverlapArea(r, o);
+  return sum;
+}
+
+}  // namespace
+
+ClientPoint DescribedToolPosition(ToolKind kind, int anchorX1, int anchorY) {
+  switch (kind) {
+    case ToolKind::Input: return {0, anchorY + 71};
+    case ToolKind::Status: return {anchorX1 + 220, anchorY + 130};
+    case ToolKind::Analog: return {anchorX1 + 469, anchorY + 20};
+    case ToolKind::Encoder: return {anchorX1 + 469, anchorY + 181};
+  }
+  return {};
+}
+
+long long OverlapArea(const ScreenRect& a, const ScreenRect& b) {
+  const long long w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
+  const long long h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::vector<ScreenRect> LadderWorkAreas(int anchorX1, int rowsVisible) {
+  return {
+      {kStripLeft, kStripTop, kStripWidth, kStripLines * kStripLineHeight},
+      {anchorX1 + kNumbersLeft, kGridTop, kFirstContactRight - kNumbersLeft, kRowHeight * std::max(rowsVisible, 1)},
+  };
+}
+
+ScreenRect PlaceToolWindow(const ToolPlacement& p) {
+  if (p.userPlaced) return MoveInside(*p.userPlaced, p.area);
+  // Positions tried: the described one (moved inside), then beside each thing it would cover,
+  // and beside what those cover in turn.
+  std::vector<ScreenRect> obstacles = p.keepClear;
+  obstacles.insert(obstacles.end(), p.otherTools.begin(), p.otherTools.end());
+  obstacles.insert(obstacles.end(), p.reserved.begin(), p.reserved.end());
+  std::vector<ScreenRect> candidates{MoveInside(p.wanted, p.area)};
+  for (size_t round = 0, from = 0; round < 2; ++round) {
+    const size_t to = candidates.size();
+    for (size_t i = from; i < to; ++i) {
+      const ScreenRect c = candidates[i];
+      for (const ScreenRect& o : obstacles) {
+        if (OverlapArea(c, o) == 0) continue;
+        for (ScreenRect next : {ScreenRect{c.x, o.bottom(), c.width, c.height},
+                                ScreenRect{c.x, o.y - c.height, c.width, c.height},
+                                ScreenRect{o.right(), c.y, c.width, c.height},
+                                ScreenRect{o.x - c.width, c.y, c.width, c.height}})
+          candidates.push_back(MoveInside(next, p.area));
+      }
+    }
+    from = to;
+  }
+  // Covering another tool is worse than covering any amount of the page, which is worse than
+  // covering a reserved place; then the shorter move wins.
+  auto rank = [&](const ScreenRect& r) {
+    return std::tuple(Covered(r, p.otherTools), Covered(r, p.keepClear), Covered(r, p.reserved),
+                      std::abs(r.x - p.wanted.x) + std::abs(r.y - p.wanted.y));
+  };
+  ScreenRect best = candidates.front();
+  for (const ScreenRect& c : candidates)
+    if (rank(c) < rank(best)) best = c;
+  return best;
+}
+
+}  // namespace fv

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "project/RunState.h"
 
@@ -33,5 +35,61 @@ ToolWants ToolsEnteringLadderPage(const RunState& run);
 // to do otherwise.
 constexpr bool ToolNeedsShow(ToolWant w, bool open) { return w == ToolWant::Show && !open; }
 constexpr bool ToolNeedsHide(ToolWant w, bool open) { return w == ToolWant::Hide && open; }
+
+}  // namespace fv
+
+// ---- Where a tool window goes on the screen
+
+namespace fv {
+
+enum class ToolKind : uint8_t { Input, Status, Analog, Encoder };
+
+// The described position of a tool in the document window's client coordinates, from the
+// layout anchors.
+struct ClientPoint {
+  int x = 0, y = 0;
+  bool operator==(const ClientPoint&) const = default;
+};
+ClientPoint DescribedToolPosition(ToolKind kind, int anchorX1, int anchorY);
+// Whether a tool should keep the ladder page's work areas visible: the Input Status Tool, which
+// sits beside them.
+constexpr bool ToolKeepsWorkAreasClear(ToolKind kind) { return kind == ToolKind::Input; }
+
+// A rectangle in screen pixels (right and bottom exclusive).
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr int right() const { return x + width; }
+  constexpr int bottom() const { return y + height; }
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// Pixels two rectangles share (0 when they do not overlap).
+long long OverlapArea(const ScreenRect& a, const ScreenRect& b);
+
+// What the ladder page shows that a tool window should leave visible, in the document's client
+// coordinates: the I/O strip, and the line numbers with the first contact column of the grid.
+std::vector<ScreenRect> LadderWorkAreas(int anchorX1, int rowsVisible);
+
+struct ToolPlacement {
+  // The described position with the window's outer size, in screen coordinates.
+  ScreenRect wanted;
+  // The part of the screen windows may use.
+  ScreenRect area;
+  // Page areas this tool should not cover, where another position avoids them.
+  std::vector<ScreenRect> keepClear;
+  // Tool windows already placed: never covered where avoidable.
+  std::vector<ScreenRect> otherTools;
+  // Where the tools still to be opened are described to go: left free where that costs nothing.
+  std::vector<ScreenRect> reserved;
+  // Where the user last put this tool by hand; it wins over everything but the screen's edge.
+  std::optional<ScreenRect> userPlaced;
+};
+
+// The described position when it lies inside the area and covers nothing it should leave clear;
+// otherwise the nearest position next to what it would cover that does, inside the area; when
+// none does, the one covering least (another tool counts far more than the page, the page more
+// than a place reserved for a tool still to come). A window
+// larger than the area keeps its title bar (top-left corner) on the screen.
+ScreenRect PlaceToolWindow(const ToolPlacement& placement);
 
 }  // namespace fv

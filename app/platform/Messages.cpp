@@ -1,14 +1,17 @@
 // Message boxes and the library's message dialogs, with the test hooks that answer them.
 #include "app/platform/Messages.h"
 
+#include "app/WindowPlacement.h"
 #include "app/platform/Texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <deque>
 #include <memory>
@@ -82,11 +85,28 @@ QMessageBox::StandardButton ToButton(int answer) {
   }
 }
 
+// A window's title bar and borders, before the window has been shown once.
+constexpr QSize kFrameGuess{8, 30};
+
+fv::app::WindowRect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+void MoveBeside(QMessageBox& box, const QWidget* field) {
+  if (!field || !field->isVisible() || !field->screen()) return;
+  box.ensurePolished();
+  if (box.layout()) box.layout()->activate();
+  const QSize outer = box.sizeHint().expandedTo(box.minimumSize()) + kFrameGuess;
+  const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+  const auto r = fv::app::PlaceBeside(ToRect(at), outer.width(), outer.height(),
+                                      ToRect(field->screen()->availableGeometry()));
+  if (r) box.move(r->x, r->y);
+}
+
 int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,
-            int defaultAnswer) {
+            int defaultAnswer, const QWidget* field = nullptr) {
   QMessageBox box(BoxIcon(icon), Text(captionId), text, BoxButtons(buttons), parent);
   if (const auto button = ToButton(defaultAnswer); button != QMessageBox::NoButton)
     box.setDefaultButton(button);
+  MoveBeside(box, field);
   return ToAnswer(box.exec(), buttons);
 }
 
@@ -103,6 +123,12 @@ int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* pare
   if (auto answer = Record({QStringLiteral("message"), textId, text, captionId, defaultAnswer}))
     return *answer;
   return ShowBox(text, captionId, icon, buttons, parent, defaultAnswer);
+}
+
+int MessageBeside(int textId, int captionId, Icon icon, Buttons buttons, QWidget* field) {
+  QString text = Text(textId);
+  if (auto answer = Record({QStringLiteral("message"), textId, text, captionId, 0})) return *answer;
+  return ShowBox(text, captionId, icon, buttons, field ? field->window() : nullptr, 0, field);
 }
 
 int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,

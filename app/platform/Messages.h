@@ -25,6 +25,9 @@ enum DialogButton { ButtonOk = 1, ButtonCancel = 2 };
 // questions whose safe answer is No say so.
 int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* parent = nullptr,
             int defaultAnswer = 0);
+// The same, for a refusal about one field (an entry box, a list): the box stands beside the
+// field where the screen has room, so the value it talks about stays in view.
+int MessageBeside(int textId, int captionId, Icon icon, Buttons buttons, QWidget* field);
 // The same for a text formatted by the caller.
 int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons,
                 QWidget* parent = nullptr, int defaultAnswer = 0);

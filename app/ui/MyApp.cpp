@@ -2,6 +2,7 @@
 #include "app/ui/MyApp.h"
 
 #include "app/CommandLine.h"
+#include "app/platform/DialogFocus.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "simulator/ui/SimulatorController.h"
@@ -52,6 +53,7 @@ void MyApp::OpenStartFile(const QString& path) {
 
 MyFrame* MyApp::Start() {
   InitMainWindow();
+  platform::KeepFocusAcrossDialogs(frame_.get());
   frame_->Create();
   frame_->show();
   frame_->Client()->setFocus();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -26,7 +27,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace fv::app;
 
@@ -47,6 +51,29 @@ QPixmap RenderPicture(const QString& path) {
 }
 
 QPixmap Glyph(int id) { return RenderPicture(QStringLiteral(":/app/glyphs/%1.svg").arg(id)); }
+
+// The glyphs' letters are drawn 14 pixels high, the size of 10-point text on an ordinary screen;
+// a larger text size scales the whole glyph.
+constexpr double kGlyphLetterPixels = 14.0;
+
+// A glyph as an icon of `size` (logical pixels) with pictures for ordinary and double-density
+// screens, each rendered from the drawing so lines and letters stay sharp.
+QIcon ScaledGlyph(int id, QSize size) {
+  QSvgRenderer renderer(QStringLiteral(":/app/glyphs/%1.svg").arg(id));
+  QIcon icon;
+  if (!renderer.isValid()) return icon;
+  for (const qreal ratio : {1.0, 2.0}) {
+    QPixmap pixmap(size * ratio);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter painter(&pixmap);
+      renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
 
 // Menu text without mnemonic marks and accelerator hint: the toolbar hint.
 QString HintOf(const QString& menuText) {
@@ -202,16 +229,24 @@ void MyFrame::CreateLadderToolbar() {
       AddSeparator(ladderToolbar_, 6);
       continue;
     }
-    const QPixmap glyph = Glyph(b.glyph);
-    auto* action = new QAction(QIcon(glyph), QString::fromLatin1(kToolHints[tool++]), this);
+    const QSize design = QSvgRenderer(QStringLiteral(":/app/glyphs/%1.svg").arg(b.glyph)).defaultSize();
+    const double scale = std::max(1.0, QFontInfo(font).pixelSize() / kGlyphLetterPixels);
+    const QSize size(qRound(design.width() * scale), qRound(design.height() * scale));
+    auto* action = new QAction(ScaledGlyph(b.glyph, size), QString::fromLatin1(kToolHints[tool++]), this);
     action->setData(b.command);
     action->setEnabled(false);
-    // Contact-and-coil glyphs are twice as wide: each button keeps its glyph's size.
-    auto* button = new QToolButton(ladderToolbar_);
+    // Each button keeps its glyph's size (contact-and-coil glyphs are the widest). A button
+    // placed straight on the bar would take the bar's square icon size and shrink the glyph,
+    // so it sits in a holder of its own.
+    auto* holder = new QWidget(ladderToolbar_);
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QToolButton(holder);
     button->setDefaultAction(action);
-    button->setIconSize(glyph.size());
+    button->setIconSize(size);
     button->setAutoRaise(true);
-    ladderToolbar_->addWidget(button);
+    holderLayout->addWidget(button);
+    ladderToolbar_->addWidget(holder);
     toolbarActions_[b.command] = action;
     client_->RegisterAction(action, false);
   }

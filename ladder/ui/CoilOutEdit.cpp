@@ -466,7 +466,8 @@ void CoilOutEdit::RefreshLive() {
 
 bool CoilOutEdit::Refuse(int textId, int focusId) {
   platform::Beep();
-  platform::Message(textId, 1011, platform::Icon::Information, platform::Buttons::Ok, dialog_);
+  QWidget* field = C(focusId);
+  platform::MessageBeside(textId, 1011, platform::Icon::Information, platform::Buttons::Ok, field ? field : dialog_);
   if (auto* e = C<QLineEdit>(focusId)) {
     e->setFocus();
     e->selectAll();

@@ -102,7 +102,8 @@ void ContactEdit::OnOk() {
       const int n = text.isEmpty() ? -1 : fv::NumberOfChar(static_cast<uint8_t>(text[0].toLatin1()));
       if (n < 1 || n > maxNumber) {
         platform::Beep();
-        platform::Message(5001, 1011, platform::Icon::Information, platform::Buttons::Ok, dialog_);
+        platform::MessageBeside(5001, 1011, platform::Icon::Information, platform::Buttons::Ok,
+                                combo ? static_cast<QWidget*>(combo) : dialog_);
         if (combo) combo->setFocus();
         return;
       }

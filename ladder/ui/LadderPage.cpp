@@ -102,6 +102,25 @@ void LadderPage::UpdateScrollBar() {
 void LadderPage::resizeEvent(QResizeEvent*) {
   const int w = scroll_->sizeHint().width();
   scroll_->setGeometry(width() - w, 0, w, height());
+  FitRows();
+}
+
+void LadderPage::showEvent(QShowEvent*) { FitRows(); }
+
+QSize LadderPage::minimumSizeHint() const {
+  constexpr int kBlockBoxRight = 600;
+  return {X() + kBlockBoxRight + scroll_->sizeHint().width(), fv::LadderRowsThatFit(0) * 60 + 37};
+}
+
+void LadderPage::FitRows() {
+  // What the windows around the page leave of it (a document window larger than the client
+  // area is cut off at the client's edge).
+  const QRect seen = isVisible() ? visibleRegion().boundingRect() : rect();
+  const int bottom = seen.isEmpty() ? height() : seen.bottom() + 1;
+  if (editor_.SetFitRows(fv::LadderRowsThatFit(bottom))) {
+    UpdateScrollBar();
+    update();
+  }
 }
 
 // ---------------------------------------------------------------- notifications
@@ -120,6 +139,7 @@ void LadderPage::Notify(int code) {
   if (receivers && client_->OfferDocumentNotification(code)) return;
   switch (code) {
     case NotifyRepaint:
+      FitRows();  // the client's size may have changed
       if (run_.LadderLive || run_.MonitorMode) editor_.SelectedTool = 0;
       editor_.FullRepaint = true;
       Changed();

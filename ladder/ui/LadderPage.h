@@ -72,6 +72,12 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ public:
+  // Wide enough for the grid and the block box, high enough for one row: a smaller window
+  // scrolls the page.
+  QSize minimumSizeHint() const override;
 
  private:
   int X() const;
@@ -79,6 +85,8 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   int Rows() const { return editor_.Rows(); }
   void Busy(const std::function<void()>& step);
   void Changed();  // scroll bar, pointer, repaint
+  // The page shows the rows its visible height holds.
+  void FitRows();
   void UpdateScrollBar();
   void OnScrollAction(int action);
   void ShowPopup(const QPoint& at);

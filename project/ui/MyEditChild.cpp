@@ -6,6 +6,7 @@
 #include "parameters/ui/ParameterPage.h"
 #include "project/ProjectReset.h"
 
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +54,14 @@ MyEditChild::MyEditChild(fv::ProjectData& project, fv::RunState& run, MyEditClie
   if (ladderFactory) ladderPage_ = ladderFactory(context);
   if (!ladderPage_) ladderPage_ = new EmptyLadderPage(stack_);
   parameterPage_ = new ParameterPage(context);
-  stack_->addWidget(ladderPage_->Widget());
+  // A window smaller than the ladder page scrolls it (the page shows fewer rows first).
+  ladderArea_ = new QScrollArea(stack_);
+  ladderArea_->setObjectName(QStringLiteral("LadderPageArea"));
+  ladderArea_->setFrameShape(QFrame::NoFrame);
+  ladderArea_->setFocusPolicy(Qt::NoFocus);
+  ladderArea_->setWidgetResizable(true);
+  ladderArea_->setWidget(ladderPage_->Widget());
+  stack_->addWidget(ladderArea_);
   stack_->addWidget(parameterPage_);
   ShowPage(project_.LadderPage);
 }
@@ -63,14 +71,14 @@ MyEditChild::~MyEditChild() {
 }
 
 void MyEditChild::ShowPage(bool ladder) {
-  QWidget* page = ladder ? ladderPage_->Widget() : static_cast<QWidget*>(parameterPage_);
+  QWidget* page = ladder ? static_cast<QWidget*>(ladderArea_) : static_cast<QWidget*>(parameterPage_);
   if (stack_->currentWidget() != page) {
     stack_->setCurrentWidget(page);
     (ladder ? ladderPage_ : static_cast<DocumentPage*>(parameterPage_))->Activated();
   }
 }
 
-bool MyEditChild::ShowsLadderPage() const { return stack_->currentWidget() == ladderPage_->Widget(); }
+bool MyEditChild::ShowsLadderPage() const { return stack_->currentWidget() == ladderArea_; }
 
 DocumentPage* MyEditChild::CurrentPage() const {
   return project_.LadderPage ? ladderPage_ : static_cast<DocumentPage*>(parameterPage_);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QScrollArea;
 class QStackedWidget;
 class ParameterPage;
 
@@ -33,6 +34,7 @@ class MyEditChild : public QWidget, public platform::NotificationTarget {
   fv::RunState& run_;
   MyEditClient* client_;
   QStackedWidget* stack_ = nullptr;
+  QScrollArea* ladderArea_ = nullptr;  // holds the ladder page
   DocumentPage* ladderPage_ = nullptr;
   ParameterPage* parameterPage_ = nullptr;
 };

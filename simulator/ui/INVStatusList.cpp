@@ -28,17 +28,17 @@ enum Control : int {
 
 INVStatusList* INVStatusList::Create(QWidget* parent, const fv::DriveStatusBits& status,
                                      const fv::DriveValues& values, bool& openFlag) {
-  auto* window = qobject_cast<QDialog*>(platform::LoadDialog(46, parent));
-  if (!window) return nullptr;
-  auto* list = new INVStatusList(window, status, values, openFlag);
+  if (!platform::HasDialog(46)) return nullptr;
+  auto* list = new INVStatusList(parent, status, values, openFlag);
   list->Refresh();
   return list;
 }
 
-INVStatusList::INVStatusList(QDialog* window, const fv::DriveStatusBits& status,
+INVStatusList::INVStatusList(QWidget* parent, const fv::DriveStatusBits& status,
                              const fv::DriveValues& values, bool& openFlag)
-    : QObject(window), window_(window), status_(status), values_(values) {
-  simui::MakeToolWindow(window_, this, openFlag);
+    : LoadedDialog(46, parent), status_(status), values_(values) {
+  setParent(dialog_);
+  simui::MakeToolWindow(dialog_, this, openFlag);
 }
 
 QString INVStatusList::Hundredths(long long value) {
@@ -49,7 +49,7 @@ QString INVStatusList::Tenths(long long value) { return QString::fromStdString(f
 
 void INVStatusList::Refresh() {
   auto set = [this](int id, const QString& text) {
-    if (auto* label = platform::Control<QLabel>(window_, id)) label->setText(text);
+    if (auto* label = C<QLabel>(id)) label->setText(text);
   };
   const auto& w = values_.w;
   set(RunStop, platform::Text(status_.run ? 3017 : 3018));
@@ -67,6 +67,6 @@ void INVStatusList::Refresh() {
 }
 
 QString INVStatusList::ShownText(int controlId) const {
-  auto* label = platform::Control<QLabel>(window_, controlId);
+  auto* label = C<QLabel>(controlId);
   return label ? label->text() : QString();
 }

@@ -2,6 +2,7 @@
 // and its fault text, refreshed on every tick from what the simulator or the monitor stored.
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
 #include "simulator/ElementImage.h"
 #include "simulator/ui/DriveStatusView.h"
 
@@ -11,7 +12,8 @@
 class QDialog;
 class QLabel;
 
-class INVStatusList : public QObject {
+// The object is a child of its window and goes with it.
+class INVStatusList : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // Builds the window from dialog 46 as a child of parent; nullptr when the template is missing.
@@ -19,7 +21,7 @@ class INVStatusList : public QObject {
   static INVStatusList* Create(QWidget* parent, const fv::DriveStatusBits& status,
                                const fv::DriveValues& values, bool& openFlag);
 
-  QDialog* Window() const { return window_; }
+  QDialog* Window() const { return dialog_; }
   void Refresh();
   // The text a value control shows (control ids 101, 104, 105, 109, 112, 115, 118, 121, 124, 129).
   QString ShownText(int controlId) const;
@@ -29,10 +31,9 @@ class INVStatusList : public QObject {
   static QString Tenths(long long value);
 
  private:
-  INVStatusList(QDialog* window, const fv::DriveStatusBits& status, const fv::DriveValues& values,
+  INVStatusList(QWidget* parent, const fv::DriveStatusBits& status, const fv::DriveValues& values,
                 bool& openFlag);
 
-  QDialog* window_;
   const fv::DriveStatusBits& status_;
   const fv::DriveValues& values_;
 };

@@ -27,17 +27,16 @@ enum Control : int {
 }  // namespace
 
 SimAnaInDialog* SimAnaInDialog::Create(QWidget* parent, fv::Quantities& quantities, bool& openFlag) {
-  auto* window = qobject_cast<QDialog*>(platform::LoadDialog(37, parent));
-  if (!window) return nullptr;
-  return new SimAnaInDialog(window, quantities, openFlag);
+  if (!platform::HasDialog(37)) return nullptr;
+  return new SimAnaInDialog(parent, quantities, openFlag);
 }
 
-SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool& openFlag)
-    : QObject(window), window_(window), quantities_(quantities) {
-  simui::MakeToolWindow(window_, this, openFlag);
+SimAnaInDialog::SimAnaInDialog(QWidget* parent, fv::Quantities& quantities, bool& openFlag)
+    : LoadedDialog(37, parent), quantities_(quantities) {
+  setParent(dialog_);
 
-  auto* quantityList = platform::Control<QComboBox>(window_, IdQuantityList);
-  auto* unitList = platform::Control<QComboBox>(window_, IdUnitList);
+  auto* quantityList = C<QComboBox>(IdQuantityList);
+  auto* unitList = C<QComboBox>(IdUnitList);
   if (quantityList) {
     for (int q = 1; q <= fv::kQuantityCount; ++q) quantityList->addItem(QString::number(q));
     quantityList->setCurrentIndex(0);
@@ -50,9 +49,10 @@ SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool
     unitList->setEnabled(false);
     connect(unitList, &QComboBox::currentIndexChanged, this, &SimAnaInDialog::SelectUnit);
   }
-  simui::ConnectButton(window_, IdNextDigitButton, this, &SimAnaInDialog::NextDigit);
-  simui::ConnectButton(window_, IdMinusButton, this, &SimAnaInDialog::Minus);
-  simui::ConnectButton(window_, IdPlusButton, this, &SimAnaInDialog::Plus);
+  simui::ConnectButton(dialog_, IdNextDigitButton, this, &SimAnaInDialog::NextDigit);
+  simui::ConnectButton(dialog_, IdMinusButton, this, &SimAnaInDialog::Minus);
+  simui::ConnectButton(dialog_, IdPlusButton, this, &SimAnaInDialog::Plus);
+  simui::MakeToolWindow(dialog_, this, openFlag);
   ShowValue();
   ShowCaret();
 }
@@ -60,7 +60,7 @@ SimAnaInDialog::SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool
 void SimAnaInDialog::SelectQuantity(int index) {
   if (index < 0) return;
   const int q = index + 1;
-  if (auto* unitList = platform::Control<QComboBox>(window_, IdUnitList))
+  if (auto* unitList = C<QComboBox>(IdUnitList))
     unitList->setEnabled(fv::Quantities::HasUnits(q));
   if (q == quantity_) return;
   quantity_ = q;
@@ -99,28 +99,28 @@ void SimAnaInDialog::Refresh() {
 
 void SimAnaInDialog::ShowValue() {
   const fv::AnalogDisplay shown = fv::AnalogValueText(quantities_, quantity_, unit_);
-  if (auto* edit = platform::Control<QLineEdit>(window_, IdValue))
+  if (auto* edit = C<QLineEdit>(IdValue))
     edit->setText(QString::fromLatin1(shown.value.c_str()));
-  if (auto* label = platform::Control<QLabel>(window_, IdUnitText))
+  if (auto* label = C<QLabel>(IdUnitText))
     label->setText(QString::fromLatin1(shown.unit.c_str()));
 }
 
 void SimAnaInDialog::ShowCaret() {
-  if (auto* label = platform::Control<QLabel>(window_, IdCaret))
+  if (auto* label = C<QLabel>(IdCaret))
     label->setText(QString::fromLatin1(fv::AnalogCaretText(cursor_, quantity_, unit_).c_str()));
 }
 
 QString SimAnaInDialog::ValueText() const {
-  auto* edit = platform::Control<QLineEdit>(window_, IdValue);
+  auto* edit = C<QLineEdit>(IdValue);
   return edit ? edit->text() : QString();
 }
 
 QString SimAnaInDialog::UnitText() const {
-  auto* label = platform::Control<QLabel>(window_, IdUnitText);
+  auto* label = C<QLabel>(IdUnitText);
   return label ? label->text() : QString();
 }
 
 QString SimAnaInDialog::CaretText() const {
-  auto* label = platform::Control<QLabel>(window_, IdCaret);
+  auto* label = C<QLabel>(IdCaret);
   return label ? label->text() : QString();
 }

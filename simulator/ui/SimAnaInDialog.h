@@ -2,6 +2,7 @@
 // steps its value digit by digit; the arithmetic is the core's.
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
 #include "simulator/ElementImage.h"
 
 #include <QObject>
@@ -9,14 +10,15 @@
 
 class QDialog;
 
-class SimAnaInDialog : public QObject {
+// The object is a child of its window and goes with it.
+class SimAnaInDialog : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // Builds the window from dialog 37 as a child of parent; nullptr when the template is missing.
   // openFlag is cleared when the user closes the window.
   static SimAnaInDialog* Create(QWidget* parent, fv::Quantities& quantities, bool& openFlag);
 
-  QDialog* Window() const { return window_; }
+  QDialog* Window() const { return dialog_; }
   int Quantity() const { return quantity_; }
   fv::AnalogUnit Unit() const { return unit_; }
   int Cursor() const { return cursor_; }
@@ -28,7 +30,7 @@ class SimAnaInDialog : public QObject {
   void Refresh();
 
  private:
-  SimAnaInDialog(QDialog* window, fv::Quantities& quantities, bool& openFlag);
+  SimAnaInDialog(QWidget* parent, fv::Quantities& quantities, bool& openFlag);
   void SelectQuantity(int index);
   void SelectUnit(int index);
   void NextDigit();
@@ -37,7 +39,6 @@ class SimAnaInDialog : public QObject {
   void ShowValue();
   void ShowCaret();
 
-  QDialog* window_;
   fv::Quantities& quantities_;
   int quantity_ = 1;
   fv::AnalogUnit unit_ = fv::AnalogUnit::Volt;

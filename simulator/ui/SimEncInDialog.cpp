@@ -25,22 +25,22 @@ enum Control : int {
 
 SimEncInDialog* SimEncInDialog::Create(QWidget* parent, int& value, std::function<void()> inject,
                                        bool& openFlag) {
-  auto* window = qobject_cast<QDialog*>(platform::LoadDialog(47, parent));
-  if (!window) return nullptr;
-  return new SimEncInDialog(window, value, std::move(inject), openFlag);
+  if (!platform::HasDialog(47)) return nullptr;
+  return new SimEncInDialog(parent, value, std::move(inject), openFlag);
 }
 
-SimEncInDialog::SimEncInDialog(QDialog* window, int& value, std::function<void()> inject,
+SimEncInDialog::SimEncInDialog(QWidget* parent, int& value, std::function<void()> inject,
                                bool& openFlag)
-    : QObject(window), window_(window), value_(value), inject_(std::move(inject)) {
-  simui::MakeToolWindow(window_, this, openFlag);
-  simui::ConnectButton(window_, IdNextDigitButton, this, &SimEncInDialog::NextDigit);
-  simui::ConnectButton(window_, IdMinusButton, this, &SimEncInDialog::Minus);
-  simui::ConnectButton(window_, IdPlusButton, this, &SimEncInDialog::Plus);
-  if (auto* b = platform::Control<QAbstractButton>(window_, IdSetButton))
+    : LoadedDialog(47, parent), value_(value), inject_(std::move(inject)) {
+  setParent(dialog_);
+  simui::ConnectButton(dialog_, IdNextDigitButton, this, &SimEncInDialog::NextDigit);
+  simui::ConnectButton(dialog_, IdMinusButton, this, &SimEncInDialog::Minus);
+  simui::ConnectButton(dialog_, IdPlusButton, this, &SimEncInDialog::Plus);
+  if (auto* b = C<QAbstractButton>(IdSetButton))
     connect(b, &QAbstractButton::clicked, this, [this] {
       if (inject_) inject_();
     });
+  simui::MakeToolWindow(dialog_, this, openFlag);
   ShowValue();
   ShowCaret();
 }
@@ -61,21 +61,21 @@ void SimEncInDialog::Plus() {
 }
 
 void SimEncInDialog::ShowValue() {
-  if (auto* edit = platform::Control<QLineEdit>(window_, IdValue))
+  if (auto* edit = C<QLineEdit>(IdValue))
     edit->setText(QString::fromLatin1(fv::EncoderValueText(value_).c_str()));
 }
 
 void SimEncInDialog::ShowCaret() {
-  if (auto* label = platform::Control<QLabel>(window_, IdCaret))
+  if (auto* label = C<QLabel>(IdCaret))
     label->setText(QString::fromLatin1(fv::EncoderCaretText(cursor_).c_str()));
 }
 
 QString SimEncInDialog::ValueText() const {
-  auto* edit = platform::Control<QLineEdit>(window_, IdValue);
+  auto* edit = C<QLineEdit>(IdValue);
   return edit ? edit->text() : QString();
 }
 
 QString SimEncInDialog::CaretText() const {
-  auto* label = platform::Control<QLabel>(window_, IdCaret);
+  auto* label = C<QLabel>(IdCaret);
   return label ? label->text() : QString();
 }

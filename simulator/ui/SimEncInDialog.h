@@ -2,6 +2,8 @@
 // injects it as pulses into the encoder comparators with "Set".
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,7 +11,8 @@
 
 class QDialog;
 
-class SimEncInDialog : public QObject {
+// The object is a child of its window and goes with it.
+class SimEncInDialog : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // Builds the window from dialog 47 as a child of parent; nullptr when the template is missing.
@@ -18,20 +21,19 @@ class SimEncInDialog : public QObject {
   static SimEncInDialog* Create(QWidget* parent, int& value, std::function<void()> inject,
                                 bool& openFlag);
 
-  QDialog* Window() const { return window_; }
+  QDialog* Window() const { return dialog_; }
   int Cursor() const { return cursor_; }
   QString ValueText() const;
   QString CaretText() const;
 
  private:
-  SimEncInDialog(QDialog* window, int& value, std::function<void()> inject, bool& openFlag);
+  SimEncInDialog(QWidget* parent, int& value, std::function<void()> inject, bool& openFlag);
   void NextDigit();
   void Minus();
   void Plus();
   void ShowValue();
   void ShowCaret();
 
-  QDialog* window_;
   int& value_;
   std::function<void()> inject_;
   int cursor_ = 4;

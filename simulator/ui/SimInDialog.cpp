@@ -39,18 +39,18 @@ const PairIds* PairOf(fv::ElementKind kind, int number) {
 
 SimInDialog* SimInDialog::Create(QWidget* parent, const fv::RunState& run, fv::ElementImage& image,
                                  fv::InputToolLink& link, bool& openFlag) {
-  auto* window = qobject_cast<QDialog*>(platform::LoadDialog(36, parent));
-  if (!window) return nullptr;
-  auto* tool = new SimInDialog(window, run, image, link, openFlag);
+  if (!platform::HasDialog(36)) return nullptr;
+  auto* tool = new SimInDialog(parent, run, image, link, openFlag);
   link.ClearMarks();
   tool->Refresh();
   return tool;
 }
 
-SimInDialog::SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementImage& image,
+SimInDialog::SimInDialog(QWidget* parent, const fv::RunState& run, fv::ElementImage& image,
                          fv::InputToolLink& link, bool& openFlag)
-    : QObject(window), window_(window), run_(run), image_(image), link_(link) {
-  simui::MakeToolWindow(window_, this, openFlag);
+    : LoadedDialog(36, parent), run_(run), image_(image), link_(link) {
+  setParent(dialog_);
+  simui::MakeToolWindow(dialog_, this, openFlag);
   auto wire = [this](fv::ElementKind kind, int number) {
     if (auto* on = OnButton(kind, number))
       connect(on, &QAbstractButton::clicked, this, [this, kind, number] { Press(kind, number, true); });
@@ -63,12 +63,12 @@ SimInDialog::SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementIm
 
 QAbstractButton* SimInDialog::OnButton(fv::ElementKind kind, int number) const {
   const PairIds* ids = PairOf(kind, number);
-  return ids ? platform::Control<QAbstractButton>(window_, ids->on) : nullptr;
+  return ids ? C<QAbstractButton>(ids->on) : nullptr;
 }
 
 QAbstractButton* SimInDialog::OffButton(fv::ElementKind kind, int number) const {
   const PairIds* ids = PairOf(kind, number);
-  return ids ? platform::Control<QAbstractButton>(window_, ids->off) : nullptr;
+  return ids ? C<QAbstractButton>(ids->off) : nullptr;
 }
 
 void SimInDialog::Press(fv::ElementKind kind, int number, bool on) {

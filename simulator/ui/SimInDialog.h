@@ -2,6 +2,7 @@
 // relays M1..MF of the element image, for the simulator and for the online monitor.
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
 #include "ladder/ElementKind.h"
 #include "project/RunState.h"
 #include "simulator/ElementImage.h"
@@ -16,7 +17,8 @@ class QAbstractButton;
 class QDialog;
 
 
-class SimInDialog : public QObject {
+// The object is a child of its window and goes with it.
+class SimInDialog : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // Builds the window from dialog 36 as a child of parent; nullptr when the template is missing.
@@ -24,7 +26,7 @@ class SimInDialog : public QObject {
   static SimInDialog* Create(QWidget* parent, const fv::RunState& run, fv::ElementImage& image,
                              fv::InputToolLink& link, bool& openFlag);
 
-  QDialog* Window() const { return window_; }
+  QDialog* Window() const { return dialog_; }
   // The pair of an element (kind I with 1..7, M with 1..15); nullptr otherwise.
   QAbstractButton* OnButton(fv::ElementKind kind, int number) const;
   QAbstractButton* OffButton(fv::ElementKind kind, int number) const;
@@ -33,13 +35,12 @@ class SimInDialog : public QObject {
   void Refresh();
 
  private:
-  SimInDialog(QDialog* window, const fv::RunState& run, fv::ElementImage& image,
+  SimInDialog(QWidget* parent, const fv::RunState& run, fv::ElementImage& image,
               fv::InputToolLink& link, bool& openFlag);
   void Press(fv::ElementKind kind, int number, bool on);
   void ShowPair(fv::ElementKind kind, int number);
   void EnableInputPairs();
 
-  QDialog* window_;
   const fv::RunState& run_;
   fv::ElementImage& image_;
   fv::InputToolLink& link_;

@@ -13,16 +13,23 @@
 
 #include <QDialog>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 using namespace fv::app;
 
 namespace {
 
-// Tool positions in the document window's client coordinates, from the layout anchors.
-constexpr int kInputToolDy = 71;
-constexpr int kAnalogToolDx = 469, kAnalogToolDy = 20;
-constexpr int kEncoderToolDx = 469, kEncoderToolDy = 181;
-constexpr int kStatusToolDx = 220, kStatusToolDy = 130;
+constexpr fv::ToolKind kOpeningOrder[] = {fv::ToolKind::Input, fv::ToolKind::Status, fv::ToolKind::Analog,
+                                          fv::ToolKind::Encoder};
+// Outer sizes of tools not opened yet: their templates with a title bar and borders.
+constexpr QSize kTemplateSizes[] = {{338, 180}, {228, 240}, {218, 170}, {218, 150}};
+constexpr QSize kFrameGuess{8, 30};
+// A window manager may shift a new window by about its frame; a larger move is the user's.
+constexpr int kUserMoveThreshold = 40;
+
+size_t Slot(fv::ToolKind kind) { return static_cast<size_t>(kind); }
+
+fv::ScreenRect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 }  // namespace
 
@@ -135,13 +142,13 @@ bool SimulatorController::DocumentNotify(int code) {
     case NotifyMinuteTick: sim_.OnMinuteTick(run_); return true;
     case NotifySimulatorStart: sim_.LoadSimulationPresets(project_.Ladder); return true;
     case NotifyShowInputTool: ShowInputTool(); return true;
-    case NotifyHideInputTool: CloseTool(inputTool_, run_.InputToolOpen); return true;
+    case NotifyHideInputTool: CloseTool(inputTool_, run_.InputToolOpen, fv::ToolKind::Input); return true;
     case NotifyShowAnalogTool: ShowAnalogTool(); return true;
-    case NotifyHideAnalogTool: CloseTool(analogTool_, run_.AnalogToolOpen); return true;
+    case NotifyHideAnalogTool: CloseTool(analogTool_, run_.AnalogToolOpen, fv::ToolKind::Analog); return true;
     case NotifyShowStatusTool: ShowStatusTool(); return true;
-    case NotifyHideStatusTool: CloseTool(statusTool_, run_.StatusToolOpen); return true;
+    case NotifyHideStatusTool: CloseTool(statusTool_, run_.StatusToolOpen, fv::ToolKind::Status); return true;
     case NotifyShowEncoderTool: ShowEncoderTool(); return true;
-    case NotifyHideEncoderTool: CloseTool(encoderTool_, run_.EncoderToolOpen); return true;
+    case NotifyHideEncoderTool: CloseTool(encoderTool_, run_.EncoderToolOpen, fv::ToolKind::Encoder); return true;
     default: return false;
   }
 }
@@ -164,8 +171,64 @@ QWidget* SimulatorController::DocumentWidget() const {
   return document->widget() ? document->widget() : document;
 }
 
-void SimulatorController::Place(QWidget* tool, int x, int y) {
-  tool->move(DocumentWidget()->mapToGlobal(QPoint(x, y)));
+QDialog* SimulatorController::OpenWindow(fv::ToolKind kind) const {
+  switch (kind) {
+    case fv::ToolKind::Input: return inputTool_ ? inputTool_->Window() : nullptr;
+    case fv::ToolKind::Status: return statusTool_ ? statusTool_->Window() : nullptr;
+    case fv::ToolKind::Analog: return analogTool_ ? analogTool_->Window() : nullptr;
+    case fv::ToolKind::Encoder: return encoderTool_ ? encoderTool_->Window() : nullptr;
+  }
+  return nullptr;
+}
+
+void SimulatorController::Place(QDialog* tool, fv::ToolKind kind) {
+  QWidget* document = DocumentWidget();
+  tool->adjustSize();
+  // Before it is first shown a window has no frame yet: count a usual one.
+  const QSize frame = tool->frameGeometry().size() - tool->size();
+  const QSize outer = tool->size() + (frame.isEmpty() ? kFrameGuess : frame);
+  Placement& mine = placements_[Slot(kind)];
+  mine.outerSize = outer;
+  auto onScreen = [document](const fv::ScreenRect& r) {
+    const QPoint at = document->mapToGlobal(QPoint(r.x, r.y));
+    return fv::ScreenRect{at.x(), at.y(), r.width, r.height};
+  };
+  auto described = [&](fv::ToolKind k, QSize size) {
+    const fv::ClientPoint at = fv::DescribedToolPosition(k, run_.ToolAnchorX1, run_.ToolAnchorY);
+    return onScreen({at.x, at.y, size.width(), size.height()});
+  };
+
+  fv::ToolPlacement p;
+  p.wanted = described(kind, outer);
+  const QScreen* screen = document->screen();
+  p.area = screen ? ToRect(screen->availableGeometry()) : fv::ScreenRect{p.wanted.x, p.wanted.y, outer.width(), outer.height()};
+  if (fv::ToolKeepsWorkAreasClear(kind) && project_.LadderPage)
+    for (const fv::ScreenRect& r : fv::LadderWorkAreas(run_.ToolAnchorX1, run_.LadderRowsVisible))
+      p.keepClear.push_back(onScreen(r));
+  for (fv::ToolKind other : kOpeningOrder) {
+    if (other == kind) continue;
+    if (QDialog* w = OpenWindow(other); w && w->isVisible()) {
+      // A window just shown may not know its frame yet: count the one it was placed with.
+      const QRect frame = w->frameGeometry();
+      p.otherTools.push_back(ToRect(QRect(frame.topLeft(), frame.size().expandedTo(placements_[Slot(other)].outerSize))));
+    } else {
+      const QSize known = placements_[Slot(other)].outerSize;
+      p.reserved.push_back(described(other, known.isEmpty() ? kTemplateSizes[Slot(other)] : known));
+    }
+  }
+  if (mine.userAt) p.userPlaced = fv::ScreenRect{mine.userAt->x(), mine.userAt->y(), outer.width(), outer.height()};
+  const fv::ScreenRect r = fv::PlaceToolWindow(p);
+  mine.placedAt = QPoint(r.x, r.y);
+  tool->move(mine.placedAt);
+  // The user's own closing (title bar, Esc) keeps the place too.
+  connect(tool, &QDialog::finished, this, [this, tool, kind] { Remember(tool, kind); });
+}
+
+void SimulatorController::Remember(QDialog* tool, fv::ToolKind kind) {
+  Placement& mine = placements_[Slot(kind)];
+  const QPoint at = tool->pos();
+  if ((at - mine.placedAt).manhattanLength() > kUserMoveThreshold) mine.userAt = at;
+  if (tool->isVisible()) mine.outerSize = tool->frameGeometry().size();
 }
 
 void SimulatorController::Present(QWidget* tool) {
@@ -174,9 +237,10 @@ void SimulatorController::Present(QWidget* tool) {
 }
 
 template <class Tool>
-void SimulatorController::CloseTool(QPointer<Tool>& tool, bool& openFlag) {
+void SimulatorController::CloseTool(QPointer<Tool>& tool, bool& openFlag, fv::ToolKind kind) {
   if (tool) {
     QDialog* window = tool->Window();
+    Remember(window, kind);
     window->hide();
     window->deleteLater();
     tool = nullptr;
@@ -189,7 +253,7 @@ void SimulatorController::ShowInputTool() {
     inputTool_ = SimInDialog::Create(DocumentWidget(), run_, sim_.image, inputLink_, run_.InputToolOpen);
     if (!inputTool_) return;
     run_.InputToolOpen = true;
-    Place(inputTool_->Window(), 0, run_.ToolAnchorY + kInputToolDy);
+    Place(inputTool_->Window(), fv::ToolKind::Input);
   }
   Present(inputTool_->Window());
 }
@@ -199,7 +263,7 @@ void SimulatorController::ShowAnalogTool() {
     analogTool_ = SimAnaInDialog::Create(DocumentWidget(), sim_.quantities, run_.AnalogToolOpen);
     if (!analogTool_) return;
     run_.AnalogToolOpen = true;
-    Place(analogTool_->Window(), run_.ToolAnchorX1 + kAnalogToolDx, run_.ToolAnchorY + kAnalogToolDy);
+    Place(analogTool_->Window(), fv::ToolKind::Analog);
   }
   Present(analogTool_->Window());
 }
@@ -215,7 +279,7 @@ void SimulatorController::ShowEncoderTool() {
         run_.EncoderToolOpen);
     if (!encoderTool_) return;
     run_.EncoderToolOpen = true;
-    Place(encoderTool_->Window(), run_.ToolAnchorX1 + kEncoderToolDx, run_.ToolAnchorY + kEncoderToolDy);
+    Place(encoderTool_->Window(), fv::ToolKind::Encoder);
   }
   Present(encoderTool_->Window());
 }
@@ -225,7 +289,7 @@ void SimulatorController::ShowStatusTool() {
     statusTool_ = INVStatusList::Create(DocumentWidget(), sim_.status, driveValues_, run_.StatusToolOpen);
     if (!statusTool_) return;
     run_.StatusToolOpen = true;
-    Place(statusTool_->Window(), run_.ToolAnchorX1 + kStatusToolDx, run_.ToolAnchorY + kStatusToolDy);
+    Place(statusTool_->Window(), fv::ToolKind::Status);
   }
   Present(statusTool_->Window());
 }

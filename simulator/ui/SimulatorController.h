@@ -7,6 +7,7 @@
 #include "project/RunState.h"
 #include "simulator/LadderSimulator.h"
 #include "simulator/LiveState.h"
+#include "simulator/ToolWindows.h"
 #include "simulator/ui/DriveStatusView.h"
 #include "simulator/ui/INVStatusList.h"
 #include "simulator/ui/SimAnaInDialog.h"
@@ -14,7 +15,12 @@
 #include "simulator/ui/SimInDialog.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
+
+#include <array>
+#include <optional>
 
 #include <string>
 
@@ -69,11 +75,15 @@ class SimulatorController : public QObject {
   void SetLadderStatus(int textId);
   void ClearSharedState();
   QWidget* DocumentWidget() const;
-  // A new tool goes where the layout anchors say; showing an open one leaves it where it is.
-  void Place(QWidget* tool, int x, int y);
+  // A new tool goes where the layout anchors say, moved inside the screen and clear of the other
+  // tools, or where the user last put it; showing an open one leaves it where it is.
+  void Place(QDialog* tool, fv::ToolKind kind);
   void Present(QWidget* tool);
+  QDialog* OpenWindow(fv::ToolKind kind) const;
+  // Notes where the user left a tool before it goes.
+  void Remember(QDialog* tool, fv::ToolKind kind);
   template <class Tool>
-  void CloseTool(QPointer<Tool>& tool, bool& openFlag);
+  void CloseTool(QPointer<Tool>& tool, bool& openFlag, fv::ToolKind kind);
   void ShowInputTool();
   void ShowAnalogTool();
   void ShowEncoderTool();
@@ -90,4 +100,11 @@ class SimulatorController : public QObject {
   QPointer<SimAnaInDialog> analogTool_;
   QPointer<SimEncInDialog> encoderTool_;
   QPointer<INVStatusList> statusTool_;
+  // Per tool kind: where it was put, where the user moved it, its last outer size.
+  struct Placement {
+    QPoint placedAt;
+    std::optional<QPoint> userAt;
+    QSize outerSize;
+  };
+  std::array<Placement, 4> placements_{};
 };

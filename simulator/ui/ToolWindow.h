@@ -1,6 +1,7 @@
 // The behaviour every simulation tool window shares: it floats beside the document, leaves the
-// keys with the client, and clears its open flag and goes away when it is closed; and the
-// wiring of its step buttons.
+// keys with the main window (they reach a tool only while the user types into one of its
+// editable fields), clears its open flag and goes away when it is closed; and the wiring of its
+// step buttons.
 #pragma once
 
 #include <QAbstractButton>

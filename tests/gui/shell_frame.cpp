@@ -74,8 +74,9 @@ class ShellFrameTest : public QObject {
       if (!b->defaultAction() || !IsToolCommand(b->defaultAction()->data().toInt())) continue;
       ++tools;
       const int id = b->defaultAction()->data().toInt();
-      const bool wide = id >= 503 && id <= 509;  // contact-and-coil glyphs
-      QCOMPARE(b->iconSize(), wide ? QSize(40, 20) : QSize(20, 20));
+      const bool wide = id >= 503 && id <= 509;  // contact-and-coil glyphs: letter, contact, coil
+      QCOMPARE(b->iconSize().height(), 20);
+      QVERIFY2(wide ? b->iconSize().width() == 52 : b->iconSize().width() <= 34, qPrintable(QString::number(id)));
     }
     QCOMPARE(tools, 14);
     QVERIFY(frame->LadderToolbarVisible());

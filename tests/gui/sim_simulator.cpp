@@ -147,19 +147,21 @@ class SimulatorTest : public QObject, guisupport::AppFixture {
                                             NotifyShowStatusTool, NotifyShowAnalogTool,
                                             NotifyShowEncoderTool}));
     QVERIFY(run().InputToolOpen && run().StatusToolOpen && run().AnalogToolOpen && run().EncoderToolOpen);
-    // Each tool where the layout anchors put it, in the document's client coordinates.
-    const int x1 = run().ToolAnchorX1, y = run().ToolAnchorY;
-    const std::pair<QObject*, QPoint> placed[] = {
-        {sim_->InputTool(), {0, y + 71}},
-        {sim_->AnalogTool(), {x1 + 469, y + 20}},
-        {sim_->EncoderTool(), {x1 + 469, y + 181}},
-        {sim_->StatusTool(), {x1 + 220, y + 130}},
-    };
-    for (auto [tool, at] : placed) {
+    // The tools open inside the screen, none over another; the Inverter Status window fits
+    // where the layout anchors put it (in the document's client coordinates) and stays there.
+    const QRect area = frame_->screen()->availableGeometry();
+    std::vector<QRect> open;
+    for (QObject* tool : {static_cast<QObject*>(sim_->InputTool()), static_cast<QObject*>(sim_->StatusTool()),
+                          static_cast<QObject*>(sim_->AnalogTool()), static_cast<QObject*>(sim_->EncoderTool())}) {
       QVERIFY(tool);
-      QVERIFY(WindowOf(tool)->isVisible());
-      QCOMPARE(WindowOf(tool)->pos(), doc_->mapToGlobal(at));
+      QDialog* window = WindowOf(tool);
+      QVERIFY(window->isVisible());
+      QVERIFY2(area.contains(window->frameGeometry()), qPrintable(window->windowTitle()));
+      for (const QRect& other : open) QVERIFY(!other.intersects(window->frameGeometry()));
+      open.push_back(window->frameGeometry());
     }
+    QCOMPARE(sim_->StatusTool()->Window()->pos(),
+             doc_->mapToGlobal(QPoint(run().ToolAnchorX1 + 220, run().ToolAnchorY + 130)));
     QCOMPARE(sim_->InputTool()->Window()->windowTitle(), QStringLiteral("Input Status Tool"));
     QCOMPARE(sim_->StatusTool()->Window()->windowTitle(), QStringLiteral("Inverter Status"));
     QVERIFY(client_->Status(CmLadderSimulator).checked.value_or(false));
@@ -308,6 +310,26 @@ class SimulatorTest : public QObject, guisupport::AppFixture {
     QVERIFY(client_->Execute(CmEncoderTool));  // shows a new one
     QVERIFY(run().EncoderToolOpen);
     QVERIFY(sim_->EncoderTool()->Window()->isVisible());
+  }
+
+  void aToolMovedByTheUserReopensWhereTheUserLeftIt() {
+    QVERIFY(Start());
+    const QRect area = frame_->screen()->availableGeometry();
+    QDialog* analog = sim_->AnalogTool()->Window();
+    const QPoint placed = analog->pos();
+    const QPoint moved = area.topLeft() + QPoint(10, 10);
+    analog->move(moved);
+    analog->reject();  // closed by hand
+    QVERIFY(client_->Execute(CmAnalogTool));
+    QCOMPARE(sim_->AnalogTool()->Window()->pos(), moved);
+    // Stopping and starting again keeps the user's place; the others go where they went before.
+    QDialog* status = sim_->StatusTool()->Window();
+    const QPoint statusAt = status->pos();
+    client_->Execute(CmLadderSimulator);
+    QVERIFY(Start());
+    QCOMPARE(sim_->AnalogTool()->Window()->pos(), moved);
+    QCOMPARE(sim_->StatusTool()->Window()->pos(), statusAt);
+    QVERIFY(placed != moved);
   }
 
   void analogToolStepsAndUnits_data() {

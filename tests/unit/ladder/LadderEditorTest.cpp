@@ -453,3 +453,30 @@ TEST_F(EditorTest, BlockBoxBlockIsPublishedFromTheCursor) {
 
 }  // namespace
 }  // namespace fv
+
+namespace fv {
+namespace {
+
+TEST(LadderRowsThatFit, WholeRowsWithTheBottomBorder) {
+  // 35 + 60 x rows + 2 pixels for the bottom border.
+  const std::pair<int, int> cases[] = {{637, 10}, {636, 9}, {634, 9}, {97, 1}, {50, 1}, {0, 1}, {1000, 16}};
+  for (auto [height, rows] : cases) EXPECT_EQ(LadderRowsThatFit(height), rows) << height;
+}
+
+TEST_F(EditorTest, APageShorterThanItsLayoutShowsFewerRowsAndKeepsTheCursorLine) {
+  Go(12, 3);  // row 12 of 14
+  EXPECT_EQ(editor.Rows(), 14);
+  EXPECT_TRUE(editor.SetFitRows(LadderRowsThatFit(35 + 60 * 10 - 3)));  // three pixels short of ten rows
+  EXPECT_EQ(editor.Rows(), 9);
+  EXPECT_EQ(editor.CursorLine(), 12);
+  EXPECT_EQ(editor.CursorRow, 8);
+  EXPECT_EQ(editor.TopLine, 4);
+  // Room for more than the layout asks: the layout's count stays.
+  EXPECT_TRUE(editor.SetFitRows(30));
+  EXPECT_EQ(editor.Rows(), 14);
+  EXPECT_EQ(editor.CursorLine(), 12);
+  EXPECT_FALSE(editor.SetFitRows(0));  // unknown: no limit, nothing changes
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,71 @@
+// Remembers the focus when a modal dialog is shown and gives it back when the dialog hides.
+#include "app/platform/DialogFocus.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+class FocusWatch : public QObject {
+ public:
+  explicit FocusWatch(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow() || !dialog->isModal()) return false;
+    if (event->type() == QEvent::Show) {
+      // Above the tool windows that float over the frame.
+      dialog->raise();
+      QWidget* had = QApplication::focusWidget();
+      if (!had) had = QApplication::activeWindow();
+      if (had && had->window() != dialog) shown_.push_back({dialog, had});
+      return false;
+    }
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+      if (it->dialog != dialog) continue;
+      QPointer<QWidget> had = it->had;
+      shown_.erase(std::next(it).base());
+      Restore(had, dialog);
+      // The platform may activate another window once the dialog is gone; insist after it.
+      QTimer::singleShot(0, this, [had] { Restore(had, nullptr); });
+      break;
+    }
+    return false;
+  }
+
+ private:
+  struct Entry {
+    QPointer<QDialog> dialog;
+    QPointer<QWidget> had;
+  };
+
+  static void Restore(const QPointer<QWidget>& had, const QWidget* closing) {
+    if (!had || !had->isVisible()) return;
+    // Another modal dialog came up meanwhile: it keeps the keys.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != closing && modal != had->window()) return;
+    had->window()->activateWindow();
+    if (had->focusPolicy() != Qt::NoFocus) had->setFocus(Qt::OtherFocusReason);
+  }
+
+  std::vector<Entry> shown_;
+};
+
+}  // namespace
+
+void KeepFocusAcrossDialogs(QObject* owner) {
+  static QPointer<QObject> installed;
+  if (installed) return;
+  installed = new FocusWatch(owner);
+}
+
+}  // namespace platform
