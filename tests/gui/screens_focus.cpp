@@ -94,6 +94,9 @@ class FocusTest : public QObject, guisupport::AppFixture {
     const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
     QRect box;
     guisupport::OnModal([&box](QWidget* w) {
+      // Under a window manager the frame is known only once the window is mapped and decorated.
+      QTest::qWaitForWindowExposed(w);
+      QTest::qWait(100);
       box = w->frameGeometry();
       QTest::keyClick(w, Qt::Key_Escape);
     });
