@@ -20,13 +20,15 @@ struct KeyDownActions {
   bool help = false;
 };
 
-// Updates LastKeyCode and CtrlDown for a key press and returns the actions.
-KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified);
+// Updates LastKeyCode and CtrlDown for a key press and returns the actions. shiftHeld: the
+// Shift key is down with this key (Ctrl+Shift+Z is Redo).
+KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified,
+                           bool shiftHeld = false);
 
 // A key release: LastKeyCode := vk and CtrlDown cleared; the caller then sends NotifyKeyUp.
 void ApplyKeyUp(int vk, KeyState& state);
 
 // The command a Ctrl+key runs (0 when the key has none); 'S' is one of them.
-int CtrlShortcutCommand(int vk);
+int CtrlShortcutCommand(int vk, bool shiftHeld = false);
 
 }  // namespace fv::app

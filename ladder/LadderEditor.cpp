@@ -42,6 +42,19 @@ constexpr int kCoilShape = 24, kRightOfGridShape = 25;
 constexpr int Letter(char c) { return VkA + (c - 'A'); }
 
 bool IsContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
+
+// Undo step names of a contact or coil cell as the dialog left it.
+EditStep ContactStep(const uint8_t* c) {
+  if (c[0] == ' ') return {StepDelete, {}};
+  if (c[0] == '-') return {StepWire, {}};
+  std::string text = ContactText(c);
+  if (text.size() == 2 && (text[0] == 'D' || text[0] == 'd')) text.resize(1);
+  return {StepContact, text};
+}
+EditStep CoilStep(const uint8_t* c) {
+  if (c[1] == ' ') return {StepDelete, {}};
+  return {StepCoil, CoilText(c)};
+}
 bool IsLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
 
 }  // namespace
@@ -176,10 +189,11 @@ std::string LadderEditor::CellText(int line, int column) const {
   return text;
 }
 
-void LadderEditor::Modified() {
+void LadderEditor::Modified(const EditStep& step) {
   program().RebuildJunctions();
   project_.ProjectModified = true;
   FullRepaint = true;
+  ui_.EditMade(step);
 }
 
 // ---------------------------------------------------------------- keys
@@ -238,7 +252,7 @@ void LadderEditor::KeyDown(int vk) {
       if (live || comment || !IsContactColumn(col)) return;
       CellAt(line, col)[0] = '-';
       CellAt(line, col)[1] = '-';
-      Modified();
+      Modified({StepWire, {}});
       MoveRight();
       MoveRight();
       return;
@@ -286,7 +300,7 @@ void LadderEditor::KeyUp(int vk) {
 void LadderEditor::ToggleLink() {
   uint8_t* f = FlagAt(CursorLine(), CursorColumn);
   *f = *f ? 0 : kVerticalLinkFlag;
-  Modified();
+  Modified({StepLink, {}});
 }
 
 void LadderEditor::DeleteKey(bool backspace) {
@@ -300,7 +314,7 @@ void LadderEditor::DeleteKey(bool backspace) {
     uint8_t* f = FlagAt(line, col);
     if (*f) {
       *f = 0;
-      Modified();
+      Modified({StepDelete, {}});
     } else if (!backspace) {
       AskAndDeleteLine();
     }
@@ -310,7 +324,7 @@ void LadderEditor::DeleteKey(bool backspace) {
   if (col == 6) {
     if (c[1] != ' ') {
       c[0] = c[1] = c[2] = ' ';
-      Modified();
+      Modified({StepDelete, {}});
     } else if (!backspace) {
       AskAndDeleteLine();
     }
@@ -319,10 +333,10 @@ void LadderEditor::DeleteKey(bool backspace) {
   if (backspace) {
     c[0] = c[1] = ' ';
     *FlagAt(line, col + 1) = 0;
-    Modified();
+    Modified({StepDelete, {}});
   } else if (c[0] != ' ') {
     c[0] = c[1] = ' ';
-    Modified();
+    Modified({StepDelete, {}});
   } else {
     AskAndDeleteLine();
   }
@@ -338,11 +352,11 @@ void LadderEditor::AskAndDeleteLine() {
   if (program().IsCommentLine(line)) program().DeleteCommentLine(line);
   else program().DeleteProgramLine(line);
   ClampCursor();
-  Modified();
+  Modified({StepDeleteLine, {}});
 }
 
 void LadderEditor::InsertProgramLine() {
-  if (program().InsertProgramLine(CursorLine())) Modified();
+  if (program().InsertProgramLine(CursorLine())) Modified({StepInsertLine, {}});
 }
 
 void LadderEditor::InsertComment() {
@@ -351,7 +365,7 @@ void LadderEditor::InsertComment() {
   if (!program().InsertCommentLine(line)) return;
   FullRepaint = true;
   if (ui_.RunCommentDialog(line)) {
-    Modified();
+    Modified({StepInsertComment, {}});
     CursorColumn = 0;
     MoveDown();
   } else {
@@ -363,7 +377,7 @@ void LadderEditor::InsertComment() {
 
 void LadderEditor::EditComment() {
   if (!ui_.RunCommentDialog(CursorLine())) return;
-  Modified();
+  Modified({StepComment, {}});
   CursorColumn = 0;
   MoveDown();
 }
@@ -410,7 +424,7 @@ void LadderEditor::OpenContactDialog(ContactChoice choice) {
     LastInverted[static_cast<size_t>(choice.tab)] = choice.inverted;
     if (info.maxNumber != 0) LastNumber[static_cast<size_t>(choice.tab)] = choice.number;
   }
-  Modified();
+  Modified(ContactStep(c));
   MoveRight();
   MoveRight();
 }
@@ -457,7 +471,7 @@ void LadderEditor::OpenCoilDialog(CoilChoice choice) {
     c[0] = ByteOfOutputType(static_cast<OutputType>(choice.outputType));
     LastNumber[static_cast<size_t>(IndexOf(*kind))] = choice.number;
   }
-  Modified();
+  Modified(CoilStep(c));
   MoveRight();
   if (run_.MonitorMode && !run_.SimulationActive && run_.StationLinked && run_.ChangedBlockKind != 0)
     ui_.AskOnlineBlockWrite();
@@ -524,7 +538,7 @@ void LadderEditor::ApplyTool() {
       return;
     }
     CellAt(line, col)[0] = CellAt(line, col)[1] = '-';
-    Modified();
+    Modified({StepWire, {}});
     return;
   }
   if (tool == app::ToolLink) {
@@ -534,7 +548,7 @@ void LadderEditor::ApplyTool() {
     }
     if (program().ProgramIndexOf(line) == 0) return;
     *FlagAt(line, col) = kVerticalLinkFlag;
-    Modified();
+    Modified({StepLink, {}});
     return;
   }
   const ElementKind kind = static_cast<ElementKind>(kTools[tool].kind);
@@ -637,7 +651,7 @@ void LadderEditor::Copy() {
   ClearMark();
 }
 
-void LadderEditor::DeleteRange(int first, int last) {
+void LadderEditor::DeleteRange(int first, int last, const EditStep& step) {
   for (int i = first; i <= last; ++i) {
     const int d = first - 1;
     if (d > LastLine()) break;
@@ -651,18 +665,18 @@ void LadderEditor::DeleteRange(int first, int last) {
   }
   ClampCursor();
   ClearMark();
-  Modified();
+  Modified(step);
 }
 
 void LadderEditor::DeleteMarkedLines() {
   if (!MarkStart || !MarkEnd) return;
-  DeleteRange(MarkStart, MarkEnd);
+  DeleteRange(MarkStart, MarkEnd, {StepDeleteLines, {}});
 }
 
 void LadderEditor::Cut() {
   if (!MarkStart || !MarkEnd) return;
   Copy();
-  DeleteRange(Clipboard.first, Clipboard.last);
+  DeleteRange(Clipboard.first, Clipboard.last, {StepCut, {}});
 }
 
 void LadderEditor::Paste() {
@@ -700,7 +714,7 @@ void LadderEditor::Paste() {
   }
   program() = trial;
   for (int i = 0; i < moves; ++i) MoveDown();
-  Modified();
+  Modified({StepPaste, {}});
 }
 
 // ---------------------------------------------------------------- find and replace
@@ -840,6 +854,7 @@ void LadderEditor::ReplaceStep(ReplaceDirection direction, bool changeAll) {
   if (changed) project_.ProjectModified = true;
   program().RebuildJunctions();
   FullRepaint = true;
+  if (changed) ui_.EditMade({changeAll ? StepReplaceAll : StepReplace, {}});
 }
 
 // ---------------------------------------------------------------- drawing helpers

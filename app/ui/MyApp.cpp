@@ -9,6 +9,7 @@
 #include "ladder/ui/LadderPage.h"
 #include "parameters/ui/CompareCommands.h"
 #include "print/ui/PrintCommands.h"
+#include "project/ui/UndoCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,6 +40,7 @@ void MyApp::InitMainWindow() {
   (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
   new CompareCommands(frame_.get());                                       // owned by the frame
   new PrintCommands(frame_.get());  // owned by the frame
+  new UndoCommands(frame_.get());   // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

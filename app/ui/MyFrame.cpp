@@ -423,7 +423,7 @@ void MyFrame::closeEvent(QCloseEvent* event) {
 void MyFrame::keyPressEvent(QKeyEvent* event) {
   const int vk = platform::VirtualKey(*event);
   if (vk == 0) return QMainWindow::keyPressEvent(event);
-  client_->HandleKeyDown(vk);
+  client_->HandleKeyDown(vk, event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void MyFrame::keyReleaseEvent(QKeyEvent* event) {
