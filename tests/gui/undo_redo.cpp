@@ -4,6 +4,8 @@
 #include "ladder_harness.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QWindow>
 
@@ -11,6 +13,8 @@
 #include "app/platform/Messages.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
+#include "parameters/ui/ParameterPage.h"
+#include "project/ParameterTable.h"
 #include "project/ProjectFile.h"
 #include "project/UndoHistory.h"
 #include "project/ui/MyEditChild.h"
@@ -179,6 +183,34 @@ class UndoRedoTest : public QObject, guisupport::AppFixture {
     QVERIFY(!run().LadderLive);
     QVERIFY(client_->Execute(CmUndo));
     QVERIFY(Bytes() != edited);
+  }
+
+  void parameterValueEnteredOffline() {
+    project().LadderPage = false;
+    MyEditChild* document = OpenAsFile(QStringLiteral("undo.qpr"));
+    QVERIFY(document);
+    ParameterPage* page = document->ParameterPageObject();
+    const std::string before = Bytes();
+    const int old = project().ParameterTable[3][2].Setting;
+    const int row = fv::RowOfSlot(3, 2);
+    for (int i = 0; i < row; ++i) Key(VkDown);
+    guisupport::OnModal([](QWidget* d) {
+      auto* edit = platform::Control<QLineEdit>(d, 101);
+      edit->selectAll();
+      edit->del();
+      QTest::keyClicks(edit, QStringLiteral("7"));
+      platform::Control<QPushButton>(d, 1)->click();
+    });
+    Key(VkSpace);
+    QCOMPARE(project().ParameterTable[3][2].Setting, 70);
+    const QString shown = QString::fromStdString(page->Texts()[static_cast<size_t>(row)].Setting);
+    QCOMPARE(MenuText(CmUndo), QStringLiteral("&Undo Parameter 3-02\tCtrl+Z"));
+    QVERIFY(client_->Execute(CmUndo));
+    QCOMPARE(project().ParameterTable[3][2].Setting, old);
+    QVERIFY(Bytes() == before);
+    QVERIFY(QString::fromStdString(page->Texts()[static_cast<size_t>(row)].Setting) != shown);
+    QVERIFY(client_->Execute(CmRedo));
+    QCOMPARE(QString::fromStdString(page->Texts()[static_cast<size_t>(row)].Setting), shown);
   }
 
   void ctrlZAndRedoKeysOnTheKeyboard() {
