@@ -23,11 +23,12 @@ int CtrlShortcutCommand(int vk, bool shiftHeld) {
 }
 
 KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified,
-                           bool shiftHeld) {
+                           bool shiftHeld, bool ctrlHeld) {
   KeyDownActions a;
   state.LastKeyCode = vk;
   if (vk == VkControl) state.CtrlDown = true;
-  if (state.CtrlDown) {
+  const bool undoKey = ctrlHeld && (vk == 'Z' || vk == 'Y');
+  if (state.CtrlDown || undoKey) {
     const int command = CtrlShortcutCommand(vk, shiftHeld);
     if (command == CmSave) {
       if (projectModified) a.directCommand = command;  // nothing to save: the key does nothing

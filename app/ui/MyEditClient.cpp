@@ -356,10 +356,10 @@ void MyEditClient::OnTimer(int id) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-void MyEditClient::HandleKeyDown(int vk, bool shiftHeld) {
+void MyEditClient::HandleKeyDown(int vk, bool shiftHeld, bool ctrlHeld) {
   EditScope edit(this);
   KeyState keys{run_.CtrlDown, run_.LastKeyCode};
-  const KeyDownActions a = PlanKeyDown(vk, keys, run_.PreviewMode, project_.ProjectModified, shiftHeld);
+  const KeyDownActions a = PlanKeyDown(vk, keys, run_.PreviewMode, project_.ProjectModified, shiftHeld, ctrlHeld);
   run_.CtrlDown = keys.CtrlDown;
   run_.LastKeyCode = keys.LastKeyCode;
   if (a.directCommand != 0) RunDirect(a.directCommand);
@@ -389,7 +389,8 @@ void MyEditClient::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  HandleKeyDown(vk, event->modifiers().testFlag(Qt::ShiftModifier));
+  HandleKeyDown(vk, event->modifiers().testFlag(Qt::ShiftModifier),
+                event->modifiers().testFlag(Qt::ControlModifier));
   event->accept();
 }
 

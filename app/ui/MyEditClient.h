@@ -103,8 +103,8 @@ class MyEditClient : public QMdiArea {
   };
 
   // ---- keys (virtual-key codes)
-  // shiftHeld: Shift is down with the key (Ctrl+Shift+Z).
-  void HandleKeyDown(int vk, bool shiftHeld = false);
+  // shiftHeld, ctrlHeld: the modifiers the keyboard reports with the key (undo and redo keys).
+  void HandleKeyDown(int vk, bool shiftHeld = false, bool ctrlHeld = false);
   void HandleKeyUp(int vk);
 
   // ---- close check of the whole application

@@ -230,6 +230,16 @@ class UndoRedoTest : public QObject, guisupport::AppFixture {
     QVERIFY(Bytes() == before);
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(Bytes() == after);
+    // Ctrl held down while Z is typed twice: two steps back.
+    Go(2, 0);
+    Key(VkA + ('A' - 'A'));
+    QTest::keyPress(window, Qt::Key_Control);
+    for (int i = 0; i < 2; ++i) {
+      QTest::simulateEvent(window, true, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z"), false);
+      QTest::simulateEvent(window, false, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z"), false);
+    }
+    QTest::keyRelease(window, Qt::Key_Control);
+    QVERIFY(Bytes() == before);
   }
 };
 

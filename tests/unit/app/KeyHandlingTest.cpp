@@ -90,5 +90,18 @@ TEST(KeyHandling, CtrlShiftZRedoes) {
   EXPECT_TRUE(PlanKeyDown('Z', s, false, false, true).notifyKeyDown);
 }
 
+TEST(KeyHandling, UndoKeysRepeatWhileCtrlIsHeld) {
+  KeyState s;
+  PlanKeyDown(VkControl, s, false, false, false, true);
+  EXPECT_EQ(PlanKeyDown('Z', s, false, false, false, true).directCommand, CmUndo);
+  ApplyKeyUp('Z', s);  // ends the Ctrl state, but the keyboard still reports Ctrl
+  EXPECT_EQ(PlanKeyDown('Z', s, false, false, false, true).directCommand, CmUndo);
+  ApplyKeyUp('Z', s);
+  EXPECT_EQ(PlanKeyDown('Y', s, false, false, false, true).directCommand, CmRedo);
+  ApplyKeyUp('Y', s);
+  // The described shortcuts keep their rule: N after a release is a plain key.
+  EXPECT_TRUE(PlanKeyDown('N', s, false, false, false, true).notifyKeyDown);
+}
+
 }  // namespace
 }  // namespace fv::app
