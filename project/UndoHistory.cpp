@@ -124,6 +124,25 @@ void UndoHistory::Absorb(const ProjectData& project) {
     Reset(project);
     return;
   }
+  // Settings the drive has now hold in every state: no undo or redo takes them back.
+  const ParameterSettings now = SettingsOf(project);
+  const ParameterSettings was = *states_[static_cast<std::size_t>(cursor_)].settings;
+  if (now != was) {
+    std::vector<std::pair<std::shared_ptr<const ParameterSettings>, std::shared_ptr<const ParameterSettings>>> done;
+    for (State& state : states_) {
+      auto it = std::find_if(done.begin(), done.end(), [&](const auto& d) { return d.first == state.settings; });
+      if (it == done.end()) {
+        ParameterSettings patched = *state.settings;
+        for (std::size_t g = 0; g < kGroupCount; ++g)
+          for (std::size_t i = 0; i < kSlotsPerGroup; ++i)
+            if (now[g][i] != was[g][i]) patched[g][i] = now[g][i];
+        done.emplace_back(state.settings, std::make_shared<const ParameterSettings>(patched));
+        it = std::prev(done.end());
+      }
+      state.settings = it->second;
+    }
+    saved_ = -1;  // the file holds the old values
+  }
   bool changed = false;
   State& current = states_[static_cast<std::size_t>(cursor_)];
   State next = Capture(project, &current, changed);

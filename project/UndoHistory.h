@@ -63,8 +63,9 @@ class UndoHistory {
   // step beyond the depth too); true when a step was added. An unmodified project marks the
   // current state as the saved one (a save just happened).
   bool Record(const ProjectData& project, const EditStep& step);
-  // A change that is no step (an online write: the drive has it already) becomes part of the
-  // current state.
+  // A change that is no step (an online write: the drive has it already). Changed parameter
+  // settings take their new value in every state, so no undo or redo takes them back; other
+  // changes become part of the current state.
   void Absorb(const ProjectData& project);
 
   // Whether the project's content is the current state's.

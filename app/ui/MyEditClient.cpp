@@ -335,6 +335,7 @@ void MyEditClient::OnTimer(int id) {
           run_.UiBusy = true;
           if (monitorPollStep_) monitorPollStep_();
           SendDocumentNotification(NotifyTimerTick);
+          history_.Absorb(project_);  // values the drive reported are no undo step
           run_.UiBusy = false;
         }
       } else {

@@ -213,6 +213,24 @@ class UndoRedoTest : public QObject, guisupport::AppFixture {
     QCOMPARE(QString::fromStdString(page->Texts()[static_cast<size_t>(row)].Setting), shown);
   }
 
+  void onlineWritesAreNoStepAndStay() {
+    Go(1, 1);
+    Key(VkA + ('L' - 'A'));
+    // An online parameter write: the drive has the value, the project takes it.
+    run().StationLinked = run().OnlineEdit = true;
+    client_->SetClientRequestStep(ClientRequestOnlineParameterWrite, [this] {
+      project().ParameterTable[1][2].Setting = 777;
+      project().ProjectModified = true;
+    });
+    client_->PostClientRequest(ClientRequestOnlineParameterWrite);
+    QTRY_COMPARE(project().ParameterTable[1][2].Setting, 777);
+    QCOMPARE(MenuText(CmUndo), QStringLiteral("&Undo Link\tCtrl+Z"));
+    run().StationLinked = run().OnlineEdit = false;
+    QVERIFY(client_->Execute(CmUndo));
+    QCOMPARE(project().ParameterTable[1][2].Setting, 777);
+    QCOMPARE(int(project().Ladder.LineFlags(1)[2]), 0);
+  }
+
   void ctrlZAndRedoKeysOnTheKeyboard() {
     const std::string before = Bytes();
     Go(1, 1);

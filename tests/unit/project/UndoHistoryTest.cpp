@@ -446,6 +446,15 @@ TEST_F(UndoFixture, AbsorbedChangesAreNoStepAndStayOnUndo) {
   history.Undo(project);
   EXPECT_EQ(project.ParameterTable[3][1].Setting, 4242);
   EXPECT_STREQ(project.Ladder.Symbols.label[1], "A");
+  // Past the write, too, and back again: the drive's value stays.
+  history.Undo(project);
+  EXPECT_EQ(project.ParameterTable[3][1].Setting, 4242);
+  EXPECT_STREQ(project.Ladder.Symbols.label[1], "");
+  EXPECT_TRUE(project.ProjectModified);  // the file holds the old value
+  history.Redo(project);
+  history.Redo(project);
+  EXPECT_EQ(project.ParameterTable[3][1].Setting, 4242);
+  EXPECT_STREQ(project.Ladder.Symbols.label[1], "B");
 }
 
 TEST_F(UndoFixture, UnchangedPartsAreSharedBetweenStates) {
