@@ -31,6 +31,11 @@ bool Enabled(int id, const CommandFlags& f) {
       return doc && f.ProjectModified;
     case CmStationTitle:
       return doc && !f.LadderPage && !f.CompareDocument;
+    // Refused while the ladder is live, as editing is.
+    case CmUndo:
+      return doc && f.CanUndo && !f.LadderLive && !f.MonitorMode;
+    case CmRedo:
+      return doc && f.CanRedo && !f.LadderLive && !f.MonitorMode;
     case CmClearProgram:
     case CmSymbol:
     case CmClearComments:
@@ -98,7 +103,7 @@ std::optional<bool> Checked(int id, const CommandFlags& f) {
 }  // namespace
 
 CommandFlags CommandFlagsOf(const ProjectData& project, const RunState& run,
-                            bool ladderToolbarVisible) {
+                            bool ladderToolbarVisible, const UndoHistory* history) {
   CommandFlags f;
   f.DocumentOpen = run.DocumentOpen;
   f.LadderPage = project.LadderPage;
@@ -116,6 +121,8 @@ CommandFlags CommandFlagsOf(const ProjectData& project, const RunState& run,
   f.AnalogToolOpen = run.AnalogToolOpen;
   f.EncoderToolOpen = run.EncoderToolOpen;
   f.LadderToolbarVisible = ladderToolbarVisible;
+  f.CanUndo = history && history->CanUndo();
+  f.CanRedo = history && history->CanRedo();
   return f;
 }
 

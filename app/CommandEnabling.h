@@ -6,6 +6,7 @@
 
 #include "project/ProjectData.h"
 #include "project/RunState.h"
+#include "project/UndoHistory.h"
 
 namespace fv::app {
 
@@ -27,6 +28,8 @@ struct CommandFlags {
   bool AnalogToolOpen = false;
   bool EncoderToolOpen = false;
   bool LadderToolbarVisible = true;
+  bool CanUndo = false;  // the history holds a step to take back
+  bool CanRedo = false;
 };
 
 struct CommandStatus {
@@ -36,7 +39,7 @@ struct CommandStatus {
 
 // The flags as the project and run-time records hold them now.
 CommandFlags CommandFlagsOf(const ProjectData& project, const RunState& run,
-                            bool ladderToolbarVisible);
+                            bool ladderToolbarVisible, const UndoHistory* history = nullptr);
 
 // Unknown ids are disabled and carry no mark.
 CommandStatus EvaluateCommand(int id, const CommandFlags& flags);

@@ -31,6 +31,8 @@ enum CommandId : int {
   CmClearProgram = 202,
   CmSymbol = 205,
   CmClearComments = 206,
+  CmUndo = 207,
+  CmRedo = 208,
 
   // Operation
   CmMonitor = 301,
@@ -95,13 +97,13 @@ constexpr bool IsToolCommand(int id) { return id >= CmTool1 && id <= CmTool14; }
 constexpr bool IsRecentFileCommand(int id) { return id >= CmRecentFile1 && id <= CmRecentFile4; }
 
 // Every command the client routes, the two popups included, in menu order.
-inline constexpr std::array<int, 57> kAllCommands = {
+inline constexpr std::array<int, 59> kAllCommands = {
     CmNew, CmOpen, CmCompareMenu, CmCompareInverterDefault, CmCompareFileFile,
     CmCompareFilesDefault, CmSave, CmSaveAs, CmPrintTitle, CmPrintPreview, CmPrint, CmExit,
     CmRecentFile1, CmRecentFile2, CmRecentFile3, CmRecentFile4,
     CmLink, CmRead, CmWrite, CmLadderClear, CmMonitor, CmLadderSimulator, CmLadderRun,
     CmLadderStop, CmLadderQuit, CmPasswordMenu, CmPasswordSet, CmPasswordClear,
-    CmStationTitle, CmClearProgram, CmClearComments, CmFind, CmReplace, CmSymbol,
+    CmUndo, CmRedo, CmStationTitle, CmClearProgram, CmClearComments, CmFind, CmReplace, CmSymbol,
     CmIoStatus, CmInverterStatus, CmCapacity, CmInputStatusTool, CmAnalogTool, CmEncoderTool,
     CmLadderToolbar,
     502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 514, 515,

@@ -7,8 +7,10 @@
 
 namespace fv::app {
 
-int CtrlShortcutCommand(int vk) {
+int CtrlShortcutCommand(int vk, bool shiftHeld) {
   switch (vk) {
+    case 'Y': return CmRedo;
+    case 'Z': return shiftHeld ? CmRedo : CmUndo;
     case 'N': return CmNew;
     case 'O': return CmOpen;
     case 'P': return CmPrint;
@@ -20,12 +22,14 @@ int CtrlShortcutCommand(int vk) {
   }
 }
 
-KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified) {
+KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified,
+                           bool shiftHeld, bool ctrlHeld) {
   KeyDownActions a;
   state.LastKeyCode = vk;
   if (vk == VkControl) state.CtrlDown = true;
-  if (state.CtrlDown) {
-    const int command = CtrlShortcutCommand(vk);
+  const bool undoKey = ctrlHeld && (vk == 'Z' || vk == 'Y');
+  if (state.CtrlDown || undoKey) {
+    const int command = CtrlShortcutCommand(vk, shiftHeld);
     if (command == CmSave) {
       if (projectModified) a.directCommand = command;  // nothing to save: the key does nothing
     } else if (command != 0) {

@@ -20,13 +20,17 @@ struct KeyDownActions {
   bool help = false;
 };
 
-// Updates LastKeyCode and CtrlDown for a key press and returns the actions.
-KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified);
+// Updates LastKeyCode and CtrlDown for a key press and returns the actions. shiftHeld and
+// ctrlHeld: the modifier keys the keyboard reports down with this key. Ctrl+Shift+Z is Redo;
+// Z and Y follow ctrlHeld too, so holding Ctrl and typing Z undoes step after step (the other
+// shortcuts end with the release of their key).
+KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool projectModified,
+                           bool shiftHeld = false, bool ctrlHeld = false);
 
 // A key release: LastKeyCode := vk and CtrlDown cleared; the caller then sends NotifyKeyUp.
 void ApplyKeyUp(int vk, KeyState& state);
 
 // The command a Ctrl+key runs (0 when the key has none); 'S' is one of them.
-int CtrlShortcutCommand(int vk);
+int CtrlShortcutCommand(int vk, bool shiftHeld = false);
 
 }  // namespace fv::app

@@ -54,6 +54,7 @@ constexpr std::array kDocument = {
     Entry{NotifyHideEncoderTool, "NotifyHideEncoderTool"},
     Entry{NotifyParametersRead, "NotifyParametersRead"},
     Entry{NotifyParametersLoaded, "NotifyParametersLoaded"},
+    Entry{NotifyProjectRestored, "NotifyProjectRestored"},
 };
 
 constexpr std::array kClient = {

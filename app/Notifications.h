@@ -59,6 +59,7 @@ enum DocumentNotification : int {
   NotifyHideEncoderTool = 64,
   NotifyParametersRead = 65,
   NotifyParametersLoaded = 66,
+  NotifyProjectRestored = 70,  // undo or redo put an earlier content back
 };
 
 enum ClientRequest : int {

@@ -42,6 +42,19 @@ constexpr int kCoilShape = 24, kRightOfGridShape = 25;
 constexpr int Letter(char c) { return VkA + (c - 'A'); }
 
 bool IsContactColumn(int c) { return c == 0 || c == 2 || c == 4; }
+
+// Undo step names of a contact or coil cell as the dialog left it.
+EditStep ContactStep(const uint8_t* c) {
+  if (c[0] == ' ') return {StepDelete, {}};
+  if (c[0] == '-') return {StepWire, {}};
+  std::string text = ContactText(c);
+  if (text.size() == 2 && (text[0] == 'D' || text[0] == 'd')) text.resize(1);
+  return {StepContact, text};
+}
+EditStep CoilStep(const uint8_t* c) {
+  if (c[1] == ' ') return {StepDelete, {}};
+  return {StepCoil, CoilText(c)};
+}
 bool IsLinkColumn(int c) { return c == 1 || c == 3 || c == 5; }
 
 }  // namespace
@@ -195,10 +208,11 @@ std::string LadderEditor::CellText(int line, int column) const {
   return text;
 }
 
-void LadderEditor::Modified() {
+void LadderEditor::Modified(const EditStep& step) {
   program().RebuildJunctions();
   project_.ProjectModified = true;
   FullRepaint = true;
+  ui_.EditMade(step);
 }
 
 // ---------------------------------------------------------------- keys
@@ -257,7 +271,7 @@ void LadderEditor::KeyDown(int vk) {
       if (live || comment || !IsContactColumn(col)) return;
       CellAt(line, col)[0] = '-';
       CellAt(line, col)[1] = '-';
-      Modified();
+      Modified({StepWire, {}});
       MoveRight();
       MoveRight();
       return;
@@ -305,7 +319,7 @@ void LadderEditor::KeyUp(int vk) {
 void LadderEditor::ToggleLink() {
   uint8_t* f = FlagAt(CursorLine(), CursorColumn);
   *f = *f ? 0 : kVerticalLinkFlag;
-  Modified();
+  Modified({StepLink, {}});
 }
 
 void LadderEditor::DeleteKey(bool backspace) {
@@ -319,7 +333,7 @@ void LadderEditor::DeleteKey(bool backspace) {
     uint8_t* f = FlagAt(line, col);
     if (*f) {
       *f = 0;
-      Modified();
+      Modified({StepDelete, {}});
     } else if (!backspace) {
       AskAndDeleteLine();
     }
@@ -329,7 +343,7 @@ void LadderEditor::DeleteKey(bool backspace) {
   if (col == 6) {
     if (c[1] != ' ') {
       c[0] = c[1] = c[2] = ' ';
-      Modified();
+      Modified({StepDelete, {}});
     } else if (!backspace) {
       AskAndDeleteLine();
     }
@@ -338,10 +352,10 @@ void LadderEditor::DeleteKey(bool backspace) {
   if (backspace) {
     c[0] = c[1] = ' ';
     *FlagAt(line, col + 1) = 0;
-    Modified();
+    Modified({StepDelete, {}});
   } else if (c[0] != ' ') {
     c[0] = c[1] = ' ';
-    Modified();
+    Modified({StepDelete, {}});
   } else {
     AskAndDeleteLine();
   }
@@ -357,11 +371,11 @@ void LadderEditor::AskAndDeleteLine() {
   if (program().IsCommentLine(line)) program().DeleteCommentLine(line);
   else program().DeleteProgramLine(line);
   ClampCursor();
-  Modified();
+  Modified({StepDeleteLine, {}});
 }
 
 void LadderEditor::InsertProgramLine() {
-  if (program().InsertProgramLine(CursorLine())) Modified();
+  if (program().InsertProgramLine(CursorLine())) Modified({StepInsertLine, {}});
 }
 
 void LadderEditor::InsertComment() {
@@ -370,7 +384,7 @@ void LadderEditor::InsertComment() {
   if (!program().InsertCommentLine(line)) return;
   FullRepaint = true;
   if (ui_.RunCommentDialog(line)) {
-    Modified();
+    Modified({StepInsertComment, {}});
     CursorColumn = 0;
     MoveDown();
   } else {
@@ -382,7 +396,7 @@ void LadderEditor::InsertComment() {
 
 void LadderEditor::EditComment() {
   if (!ui_.RunCommentDialog(CursorLine())) return;
-  Modified();
+  Modified({StepComment, {}});
   CursorColumn = 0;
   MoveDown();
 }
@@ -429,7 +443,7 @@ void LadderEditor::OpenContactDialog(ContactChoice choice) {
     LastInverted[static_cast<size_t>(choice.tab)] = choice.inverted;
     if (info.maxNumber != 0) LastNumber[static_cast<size_t>(choice.tab)] = choice.number;
   }
-  Modified();
+  Modified(ContactStep(c));
   MoveRight();
   MoveRight();
 }
@@ -476,7 +490,7 @@ void LadderEditor::OpenCoilDialog(CoilChoice choice) {
     c[0] = ByteOfOutputType(static_cast<OutputType>(choice.outputType));
     LastNumber[static_cast<size_t>(IndexOf(*kind))] = choice.number;
   }
-  Modified();
+  Modified(CoilStep(c));
   MoveRight();
   if (run_.MonitorMode && !run_.SimulationActive && run_.StationLinked && run_.ChangedBlockKind != 0)
     ui_.AskOnlineBlockWrite();
@@ -543,7 +557,7 @@ void LadderEditor::ApplyTool() {
       return;
     }
     CellAt(line, col)[0] = CellAt(line, col)[1] = '-';
-    Modified();
+    Modified({StepWire, {}});
     return;
   }
   if (tool == app::ToolLink) {
@@ -553,7 +567,7 @@ void LadderEditor::ApplyTool() {
     }
     if (program().ProgramIndexOf(line) == 0) return;
     *FlagAt(line, col) = kVerticalLinkFlag;
-    Modified();
+    Modified({StepLink, {}});
     return;
   }
   const ElementKind kind = static_cast<ElementKind>(kTools[tool].kind);
@@ -656,7 +670,7 @@ void LadderEditor::Copy() {
   ClearMark();
 }
 
-void LadderEditor::DeleteRange(int first, int last) {
+void LadderEditor::DeleteRange(int first, int last, const EditStep& step) {
   for (int i = first; i <= last; ++i) {
     const int d = first - 1;
     if (d > LastLine()) break;
@@ -670,18 +684,18 @@ void LadderEditor::DeleteRange(int first, int last) {
   }
   ClampCursor();
   ClearMark();
-  Modified();
+  Modified(step);
 }
 
 void LadderEditor::DeleteMarkedLines() {
   if (!MarkStart || !MarkEnd) return;
-  DeleteRange(MarkStart, MarkEnd);
+  DeleteRange(MarkStart, MarkEnd, {StepDeleteLines, {}});
 }
 
 void LadderEditor::Cut() {
   if (!MarkStart || !MarkEnd) return;
   Copy();
-  DeleteRange(Clipboard.first, Clipboard.last);
+  DeleteRange(Clipboard.first, Clipboard.last, {StepCut, {}});
 }
 
 void LadderEditor::Paste() {
@@ -719,7 +733,7 @@ void LadderEditor::Paste() {
   }
   program() = trial;
   for (int i = 0; i < moves; ++i) MoveDown();
-  Modified();
+  Modified({StepPaste, {}});
 }
 
 // ---------------------------------------------------------------- find and replace
@@ -859,6 +873,7 @@ void LadderEditor::ReplaceStep(ReplaceDirection direction, bool changeAll) {
   if (changed) project_.ProjectModified = true;
   program().RebuildJunctions();
   FullRepaint = true;
+  if (changed) ui_.EditMade({changeAll ? StepReplaceAll : StepReplace, {}});
 }
 
 // ---------------------------------------------------------------- drawing helpers

@@ -11,6 +11,7 @@
 #include "ladder/LadderProgram.h"
 #include "project/ProjectData.h"
 #include "project/RunState.h"
+#include "project/UndoHistory.h"
 
 namespace fv {
 
@@ -67,6 +68,8 @@ class LadderEditUi {
   virtual void CloseReplaceDialog() = 0;
   // The coil dialog changed a block while monitoring a linked drive.
   virtual void AskOnlineBlockWrite() = 0;
+  // The program was changed by `step` (the name of its undo step).
+  virtual void EditMade(const EditStep& step) { (void)step; }
 };
 
 struct LineClipboard {
@@ -195,7 +198,7 @@ class LadderEditor {
   const LadderProgram& program() const { return project_.Ladder; }
   uint8_t* CellAt(int line, int column);
   uint8_t* FlagAt(int line, int column);
-  void Modified();
+  void Modified(const EditStep& step);
   void PlaceContact(ElementKind kind, bool byKey);
   void EditContact();
   void OpenContactDialog(ContactChoice choice);
@@ -210,7 +213,7 @@ class LadderEditor {
   void DeleteKey(bool backspace);
   void ApplyTool();
   void ClearMark();
-  void DeleteRange(int first, int last);
+  void DeleteRange(int first, int last, const EditStep& step);
   bool ReplaceCell(int line, int column, bool& doubleUsed);
 
   ProjectData& project_;

@@ -10,6 +10,7 @@
 #include "ladder/ui/LadderPage.h"
 #include "parameters/ui/CompareCommands.h"
 #include "print/ui/PrintCommands.h"
+#include "project/ui/UndoCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,7 @@ void MyApp::InitMainWindow() {
                            [simulator] { return simulator ? simulator->PassesDoubleUseCheck() : true; });
   new CompareCommands(frame_.get());                                       // owned by the frame
   new PrintCommands(frame_.get());  // owned by the frame
+  new UndoCommands(frame_.get());   // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

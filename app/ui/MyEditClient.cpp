@@ -2,6 +2,7 @@
 #include "app/ui/MyEditClient.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandSteps.h"
 #include "app/KeyHandling.h"
 #include "app/Notifications.h"
 #include "app/platform/Channels.h"
@@ -20,6 +21,26 @@
 #include <QMetaObject>
 
 using namespace fv::app;
+
+namespace {
+
+// What tells one project from another beside its content.
+struct ProjectIdentity {
+  std::string fileName, directory, title;
+  bool ladderPage, compareDocument, neverSaved;
+  bool operator==(const ProjectIdentity&) const = default;
+};
+ProjectIdentity IdentityOf(const fv::ProjectData& p) {
+  return {p.ProjectFileName, p.ProjectDirectory, p.ProjectTitle, p.LadderPage, p.CompareDocument, p.NeverSaved};
+}
+
+// Notifications that say the document now holds another project.
+bool ReplacesProjectNotification(int code) {
+  return code == NotifyNewProject || code == NotifyFileLoaded || code == NotifyParametersRead ||
+         code == NotifyAfterRead;
+}
+
+}  // namespace
 
 MyEditClient::MyEditClient(fv::ProjectData& project, fv::RunState& run, fv::LiveState& live, QWidget* parent)
     : QMdiArea(parent), project_(project), run_(run), live_(live) {
@@ -80,7 +101,7 @@ void MyEditClient::SetHandler(int id, Handler handler) {
 
 CommandStatus MyEditClient::Status(int id) const {
   const bool toolbarVisible = frame_ ? frame_->LadderToolbarVisible() : true;
-  CommandStatus st = EvaluateCommand(id, CommandFlagsOf(project_, run_, toolbarVisible));
+  CommandStatus st = EvaluateCommand(id, CommandFlagsOf(project_, run_, toolbarVisible, &history_));
   const bool popup = (id == CmCompareMenu || id == CmPasswordMenu);
   if (!popup && !HasHandler(id)) st.enabled = false;
   return st;
@@ -97,9 +118,25 @@ bool MyEditClient::Execute(int id) {
 bool MyEditClient::RunDirect(int id) {
   if (!HasHandler(id)) return false;
   Handler handler = handlers_[id];  // a handler may replace itself
-  handler();
+  {
+    EditScope edit(this, StepOfCommand(id));
+    const ProjectIdentity before = IdentityOf(project_);
+    handler();
+    // A project that was replaced starts its own history; a cancelled Open keeps the old one.
+    if (ReplacesProject(id) && (IdentityOf(project_) != before || !history_.Matches(project_)))
+      history_.Reset(project_);
+  }
   RefreshCommands();
   return true;
+}
+
+MyEditClient::EditScope::EditScope(MyEditClient* client, fv::EditStep fallback)
+    : client_(client), fallback_(std::move(fallback)) {
+  if (client_) client_->history_.BeginEdit();
+}
+
+MyEditClient::EditScope::~EditScope() {
+  if (client_ && client_->history_.EndEdit(client_->project_, fallback_)) client_->RefreshCommands();
 }
 
 void MyEditClient::RegisterAction(QAction* action, bool showsCheckMark) {
@@ -201,7 +238,10 @@ void MyEditClient::CloseFindReplace() {
 // Notification channels
 
 bool MyEditClient::SendDocumentNotification(int code) {
-  return platform::Send(platform::ActiveDocumentWindow(run_), ChannelDocument, code);
+  const bool sent = platform::Send(platform::ActiveDocumentWindow(run_), ChannelDocument, code);
+  // After the pages took the new project in (they may rebuild its junctions).
+  if (ReplacesProjectNotification(code)) history_.Reset(project_);
+  return sent;
 }
 
 bool MyEditClient::OfferDocumentNotification(int code) {
@@ -254,6 +294,8 @@ void MyEditClient::OnClientRequest(int code) {
     default:
       return;  // not a client request
   }
+  // What reached the drive is no undo step: the project keeps it whatever is undone later.
+  history_.Absorb(project_);
   RefreshCommands();
 }
 
@@ -299,6 +341,7 @@ void MyEditClient::OnTimer(int id) {
           run_.UiBusy = true;
           if (monitorPollStep_) monitorPollStep_();
           SendDocumentNotification(NotifyTimerTick);
+          history_.Absorb(project_);  // values the drive reported are no undo step
           run_.UiBusy = false;
         }
       } else {
@@ -320,9 +363,10 @@ void MyEditClient::OnTimer(int id) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-void MyEditClient::HandleKeyDown(int vk) {
+void MyEditClient::HandleKeyDown(int vk, bool shiftHeld, bool ctrlHeld) {
+  EditScope edit(this);
   KeyState keys{run_.CtrlDown, run_.LastKeyCode};
-  const KeyDownActions a = PlanKeyDown(vk, keys, run_.PreviewMode, project_.ProjectModified);
+  const KeyDownActions a = PlanKeyDown(vk, keys, run_.PreviewMode, project_.ProjectModified, shiftHeld, ctrlHeld);
   run_.CtrlDown = keys.CtrlDown;
   run_.LastKeyCode = keys.LastKeyCode;
   if (a.directCommand != 0) RunDirect(a.directCommand);
@@ -352,7 +396,8 @@ void MyEditClient::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  HandleKeyDown(vk);
+  HandleKeyDown(vk, event->modifiers().testFlag(Qt::ShiftModifier),
+                event->modifiers().testFlag(Qt::ControlModifier));
   event->accept();
 }
 

@@ -9,6 +9,7 @@
 #include "app/CommandEnabling.h"
 #include "project/ProjectData.h"
 #include "project/RunState.h"
+#include "project/UndoHistory.h"
 
 #include <QMdiArea>
 
@@ -36,6 +37,9 @@ class MyEditClient : public QMdiArea {
   fv::ProjectData& Project() { return project_; }
   fv::RunState& Run() { return run_; }
   fv::LiveState& Live() { return live_; }
+  // Undo and redo of the project's edits. Commands and keys run inside an edit scope; the
+  // pages open one around their own mouse and dialog edits.
+  fv::UndoHistory& History() { return history_; }
   void SetFrame(MyFrame* frame) { frame_ = frame; }
 
   // Fixed texts and run-time defaults, once while the frame is created.
@@ -91,8 +95,23 @@ class MyEditClient : public QMdiArea {
   bool IsTimerRunning(int id) const;
   void OnTimer(int id);
 
+  // Whatever the project's content changes while one is open (the outermost one counts) is one
+  // undo step, named by the editing code (UndoHistory::NameEdit) or by the fallback.
+  class EditScope {
+   public:
+    explicit EditScope(MyEditClient* client, fv::EditStep fallback = {fv::StepEdit, {}});
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+   private:
+    MyEditClient* client_;
+    fv::EditStep fallback_;
+  };
+
   // ---- keys (virtual-key codes)
-  void HandleKeyDown(int vk);
+  // shiftHeld, ctrlHeld: the modifiers the keyboard reports with the key (undo and redo keys).
+  void HandleKeyDown(int vk, bool shiftHeld = false, bool ctrlHeld = false);
   void HandleKeyUp(int vk);
 
   // ---- close check of the whole application
@@ -120,6 +139,7 @@ class MyEditClient : public QMdiArea {
   fv::ProjectData& project_;
   fv::RunState& run_;
   fv::LiveState& live_;
+  fv::UndoHistory history_;
   MyFrame* frame_ = nullptr;
   QMdiSubWindow* documentWindow_ = nullptr;
   std::map<int, Handler> handlers_;  // every id of the table; empty handler = not available

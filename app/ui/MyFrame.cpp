@@ -458,7 +458,8 @@ void MyFrame::closeEvent(QCloseEvent* event) {
 void MyFrame::keyPressEvent(QKeyEvent* event) {
   const int vk = platform::VirtualKey(*event);
   if (vk == 0) return QMainWindow::keyPressEvent(event);
-  client_->HandleKeyDown(vk);
+  client_->HandleKeyDown(vk, event->modifiers().testFlag(Qt::ShiftModifier),
+                         event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void MyFrame::keyReleaseEvent(QKeyEvent* event) {

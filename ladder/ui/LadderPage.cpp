@@ -79,7 +79,10 @@ fv::LadderSimulator& LadderPage::sim() const { return live_ ? live_->simulator :
 void LadderPage::Busy(const std::function<void()>& step) {
   const bool was = run_.UiBusy;
   run_.UiBusy = true;
-  step();
+  {
+    MyEditClient::EditScope edit(client_);  // what the step changes is one undo step
+    step();
+  }
   run_.UiBusy = was;
 }
 
@@ -189,6 +192,11 @@ void LadderPage::Notify(int code) {
       Changed();
       return;
     case NotifyCloseFindReplace: CloseFindReplace(); return;
+    case NotifyProjectRestored:
+      editor_.ClampCursor();
+      editor_.FullRepaint = true;
+      Changed();
+      return;
     default: break;
   }
   if (code >= NotifySelectTool1 && code <= NotifySelectTool14) {
@@ -293,7 +301,7 @@ void LadderPage::PopupCommand(int id) {
   switch (id) {
     case CmMarkStart: editor_.SetMarkStart(); break;
     case CmMarkEnd: editor_.SetMarkEnd(); break;
-    case CmMarkCut: editor_.Cut(); break;
+    case CmMarkCut: Busy([this] { editor_.Cut(); }); break;
     case CmMarkCopy: editor_.Copy(); break;
     case CmMarkPaste: Busy([this] { editor_.Paste(); }); break;
     default: break;
@@ -438,6 +446,10 @@ bool LadderPage::AskReplaceRefused(const std::string& find, const std::string& r
                                platform::AnswerNo) == platform::AnswerYes;
 }
 
+void LadderPage::EditMade(const fv::EditStep& step) {
+  if (client_) client_->History().NameEdit(step);
+}
+
 void LadderPage::AskOnlineBlockWrite() {
   if (client_) client_->SendDocumentNotification(NotifyAskOnlineBlockWrite);
 }
@@ -450,6 +462,7 @@ void LadderPage::RunSymbolList() {
     SymbolList dialog(this, project_.Ladder.Symbols, session_.SymbolDisplayMode);
     if (dialog.Execute() != QDialog::Accepted) return;
     project_.ProjectModified = true;
+    EditMade({StepSymbol, {}});
     if (run_.PreviewMode && client_) client_->SendPreviewNotification(PreviewSymbolsChanged);
   });
   editor_.FullRepaint = true;

@@ -64,6 +64,7 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   void ShowReplaceDialog(bool visible) override;
   void CloseReplaceDialog() override;
   void AskOnlineBlockWrite() override;
+  void EditMade(const fv::EditStep& step) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

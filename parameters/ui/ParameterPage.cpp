@@ -108,6 +108,7 @@ void ParameterPage::Notify(int code) {
       update();
       break;
     case NotifyAfterRead:
+    case NotifyProjectRestored:
       RebuildTexts();
       update();
       break;
@@ -215,7 +216,11 @@ void ParameterPage::ParameterEdit() {
           if (client_) client_->PostClientRequest(ClientRequestOnlineParameterWrite);
         }
       } else {
+        MyEditClient::EditScope edit(client_);
         fv::parameters::StoreEnteredValue(project_, group, index, dialog.Value());
+        std::string name = fv::CodeText(group, index);
+        name.erase(0, name.find_first_not_of(' '));
+        if (client_) client_->History().NameEdit({fv::StepParameter, name});
         RebuildTexts();
       }
     }

@@ -33,6 +33,7 @@ bool ForBothPages(int code) {
     case NotifyNewProject:
     case NotifyRedraw:
     case NotifyResetView:
+    case NotifyProjectRestored:
       return true;
     default:
       return false;

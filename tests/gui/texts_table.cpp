@@ -3,6 +3,7 @@
 
 #include "app/platform/Texts.h"
 
+#include <algorithm>
 #include <set>
 
 using platform::MenuItem;
@@ -67,6 +68,9 @@ class TextsTable : public QObject {
   void holdsExactlyTheDescribedIds() {
     std::vector<int> expected = DescribedIds();
     QCOMPARE(expected.size(), size_t(427));
+    // Beside them, the program's own: the names of undo steps.
+    for (int id = 1101; id <= 1121; ++id) expected.push_back(id);
+    std::sort(expected.begin(), expected.end());
     QCOMPARE(platform::TextIds(), expected);
     for (int id : expected) QVERIFY2(!platform::Text(id).isEmpty(), qPrintable(QString::number(id)));
   }
@@ -168,7 +172,7 @@ class TextsTable : public QObject {
     QCOMPARE(outline, QStringList({
         "&File: 101 102 - [109 Co&mpare: 110 111 112] - 103 104 - 105 106 107 - 108",
         "&Operation: 308 - 305 306 - 307 - 301 302 - 303 304 309 - [310 &Password: 311 312]",
-        "&Edit: 201 - 202 206 - 404 405 - 205",
+        "&Edit: 207 208 - 201 - 202 206 - 404 405 - 205",
         "&View: 401 402 403 - 407 408 409 - 406",
         "&Help: 901 - 902",
     }));

@@ -110,6 +110,29 @@ std::vector<Situation> Situations() {
                          CmWrite, CmLadderClear, CmPasswordMenu, CmReplace},
        // linked: Run follows the drive, so Stop is marked although the display is live
        {CmIoStatus, CmCapacity, CmLadderStop, CmLadderToolbar}},
+      {"LadderWithHistory",
+       Flags({&F::DocumentOpen, &F::LadderPage, &F::ProjectModified, &F::LadderToolbarVisible,
+              &F::CanUndo, &F::CanRedo}),
+       kAlways + kNoMonitor + kDoc + kLadderDoc + Tools() +
+           std::set<int>{CmSave, CmReplace, CmLadderToolbar, CmUndo, CmRedo},
+       {CmIoStatus, CmCapacity, CmLadderStop, CmLadderToolbar}},
+      {"ParameterWithUndoOnly", Flags({&F::DocumentOpen, &F::ProjectModified, &F::CanUndo}),
+       kAlways + kNoMonitor + kDoc + std::set<int>{CmSave, CmStationTitle, CmUndo},
+       {CmIoStatus, CmCapacity, CmLadderStop}},
+      // A live ladder refuses undo and redo as it refuses editing.
+      {"SimulatingWithHistory",
+       Flags({&F::DocumentOpen, &F::LadderPage, &F::LadderLive, &F::SimulationActive,
+              &F::CanUndo, &F::CanRedo}),
+       kAlways + kNoMonitor + kDoc + kLadderDoc +
+           std::set<int>{CmInverterStatus, CmInputStatusTool, CmAnalogTool, CmEncoderTool},
+       {CmIoStatus, CmCapacity, CmLadderSimulator, CmLadderRun, CmLadderToolbar}},
+      {"ParameterMonitorWithHistory",
+       Flags({&F::DocumentOpen, &F::StationLinked, &F::MonitorMode, &F::CanUndo, &F::CanRedo}),
+       kAlways + kDoc + std::set<int>{CmStationTitle, CmMonitor, CmRead},
+       {CmIoStatus, CmCapacity, CmLadderStop, CmMonitor}},
+      // No document, nothing to take back (the history of a closed project is not offered).
+      {"NoDocumentWithHistory", Flags({&F::CanUndo, &F::CanRedo}), kAlways + kNoMonitor,
+       {CmIoStatus, CmCapacity, CmLadderStop}},
   };
 }
 

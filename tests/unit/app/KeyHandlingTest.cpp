@@ -33,6 +33,9 @@ std::vector<KeyCase> Cases() {
       {"CtrlQRunsQuit", true, 'Q', false, false, {CmLadderQuit, false, 0, false}, true},
       {"CtrlRRunsRun", true, 'R', false, false, {CmLadderRun, false, 0, false}, true},
       {"CtrlTRunsStop", true, 'T', false, false, {CmLadderStop, false, 0, false}, true},
+      {"CtrlZUndoes", true, 'Z', false, false, {CmUndo, false, 0, false}, true},
+      {"CtrlYRedoes", true, 'Y', false, false, {CmRedo, false, 0, false}, true},
+      {"PlainZForwarded", false, 'Z', false, false, {0, true, 0, false}, false},
       {"CtrlSSavesWhenModified", true, 'S', false, true, {CmSave, false, 0, false}, true},
       {"CtrlSDoesNothingWhenSaved", true, 'S', false, false, {0, false, 0, false}, true},
       {"CtrlOtherKeyForwarded", true, 'X', false, false, {0, true, 0, false}, true},
@@ -76,6 +79,28 @@ TEST(KeyHandling, ReleaseOfAnyKeyEndsCtrl) {
   EXPECT_FALSE(s.CtrlDown);
   EXPECT_EQ(s.LastKeyCode, 'N');
   EXPECT_TRUE(PlanKeyDown('N', s, false, false).notifyKeyDown);
+}
+
+TEST(KeyHandling, CtrlShiftZRedoes) {
+  KeyState s{true, VkShift};
+  EXPECT_EQ(PlanKeyDown('Z', s, false, false, true).directCommand, CmRedo);
+  s.CtrlDown = true;
+  EXPECT_EQ(PlanKeyDown('Y', s, false, false, true).directCommand, CmRedo);
+  s.CtrlDown = false;  // Shift+Z alone is a key for the document
+  EXPECT_TRUE(PlanKeyDown('Z', s, false, false, true).notifyKeyDown);
+}
+
+TEST(KeyHandling, UndoKeysRepeatWhileCtrlIsHeld) {
+  KeyState s;
+  PlanKeyDown(VkControl, s, false, false, false, true);
+  EXPECT_EQ(PlanKeyDown('Z', s, false, false, false, true).directCommand, CmUndo);
+  ApplyKeyUp('Z', s);  // ends the Ctrl state, but the keyboard still reports Ctrl
+  EXPECT_EQ(PlanKeyDown('Z', s, false, false, false, true).directCommand, CmUndo);
+  ApplyKeyUp('Z', s);
+  EXPECT_EQ(PlanKeyDown('Y', s, false, false, false, true).directCommand, CmRedo);
+  ApplyKeyUp('Y', s);
+  // The described shortcuts keep their rule: N after a release is a plain key.
+  EXPECT_TRUE(PlanKeyDown('N', s, false, false, false, true).notifyKeyDown);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ TEST(Notifications, DocumentCodesAndNames) {
   std::set<int> expected = {1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 17, 24, 27, 28};
   for (int c = 31; c <= 66; ++c)
     if (c <= 44 || c >= 51) expected.insert(c);
+  expected.insert(NotifyProjectRestored);
   EXPECT_EQ(known, expected);
   EXPECT_EQ(DocumentNotificationName(NotifyTimerTick), "NotifyTimerTick");
   EXPECT_EQ(DocumentNotificationName(SelectToolNotification(14)), "NotifySelectTool14");
