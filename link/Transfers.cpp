@@ -186,13 +186,18 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     p.ControlBlockTable = s.ControlBlockTable;
     project.CompareDocument = false;
   } else {
-    for (int code : MappedParameterCodes())
-      project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+    ApplyStagedParameters(project, staging);
   }
   project.ProjectModified = true;
 }
 
 }  // namespace
+
+void ApplyStagedParameters(ProjectData& project, const TransferStaging& staging)
+{
+  for (int code : MappedParameterCodes())
+    project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+}
 
 const std::vector<int>& WrittenParameterCodes()
 {
