@@ -195,14 +195,17 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
 
     // Watches the progress window while the Read runs.
     std::set<int> barValues;
-    bool lockedWhileRunning = true, sawProgress = false;
+    bool lockedWhileRunning = true, sawProgress = false, shot = false;
     QTimer watch;
     watch.setInterval(2);
     connect(&watch, &QTimer::timeout, this, [&] {
       QWidget* progress = QApplication::activeModalWidget();
       if (!progress || !progress->isVisible() || progress->objectName() != "dialog_007") return;
       auto* bar = platform::Control<QProgressBar>(progress, 102);
-      if (!sawProgress && bar->value() >= 3) guisupport::SaveShot(progress, "link_progress");
+      if (!shot && bar->value() >= 3) {
+        guisupport::SaveShot(progress, "link_progress");
+        shot = true;
+      }
       sawProgress = true;
       barValues.insert(bar->value());
       lockedWhileRunning = lockedWhileRunning && !client_->Status(CmOpen).enabled && !client_->RunDirect(CmNew);
