@@ -19,6 +19,7 @@
 #include "app/ui/MyEditClient.h"
 #include "link/LinkSession.h"
 #include "link/RegisterMap.h"
+#include "parameters/ui/ParameterPage.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
 #include "support/AppFixture.h"
@@ -299,6 +300,48 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(DriveRegister(2, fv::link::reg::Password), 4321);
     QCOMPARE(DriveRegister(1, fv::link::reg::Password), 0);
     for (const QString& text : guisupport::ShownTexts()) QVERIFY(!text.contains("4321"));
+  }
+
+  // Compare Inverter with Default reads the station's parameters without the Read dialog: the
+  // two the drive has changed are listed; a failed read leaves the ladder project as it was.
+  void compareInverterWithDefaultListsTheDriveChanges() {
+    StartDrive({"--stations", "1,5", "--set", std::to_string(fv::link::ParameterRegister(302)) + "=50", "--set",
+                std::to_string(fv::link::ParameterRegister(802)) + "=9"});
+    LinkTo("1");
+    NewProject(true);
+    auto compare = [this](int station) {
+      guisupport::WhenModal([=](QDialog* d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Compare Inverter with Default"));
+        platform::Control<QComboBox>(d, 103)->setCurrentIndex(station - 1);
+        platform::Control<QComboBox>(d, 106)->setCurrentIndex(1);  // 60 Hz
+        guisupport::PressButton(d, 1);
+      });
+      QVERIFY(client_->Execute(CmCompareInverterDefault));
+    };
+    compare(5);
+    QVERIFY(guisupport::ShownTexts().isEmpty());
+    QCOMPARE(project().CompareKind, 1);
+    QVERIFY(project().CompareDocument);
+    QCOMPARE(QString::fromStdString(project().CompareSourceNames[0]), QStringLiteral("Station_005"));
+    const ParameterPage* page = files()->Document()->ParameterPageObject();
+    QStringList codes;
+    for (int i = 0; i < 4; ++i)
+      codes << QString::fromLatin1(page->ComparisonTexts()[static_cast<size_t>(i)].Code.c_str()).trimmed();
+    // 15-01 is the drive's software version, which the default ("x.xx", 0) never matches.
+    QCOMPARE(codes, (QStringList{"3-02", "8-02", "15-01", ""}));
+    QCOMPARE(QString::fromLatin1(page->ComparisonTexts()[2].Values[0].c_str()).trimmed(), QStringLiteral("2.30"));
+    QCOMPARE(frame_->StatusText(MyFrame::StatusLink), QStringLiteral("Linking   005"));
+
+    // A station that does not answer: the ladder project stays what it was.
+    NewProject(true);
+    project().ProjectModified = false;
+    platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 5
+    compare(7);
+    QVERIFY(guisupport::Logged(5, "dialog"));
+    QVERIFY(project().LadderPage);
+    QVERIFY(!project().CompareDocument);
+    QVERIFY(!project().ProjectModified);
+    QVERIFY(files()->Document()->ShowsLadderPage());
   }
 
   void commandsNeedTheLink() {
