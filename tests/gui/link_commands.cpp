@@ -14,6 +14,7 @@
 
 #include "../e2e/DriveProcess.h"
 #include "app/CommandIds.h"
+#include "app/Notifications.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
@@ -273,6 +274,40 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(guisupport::Logged(53, "dialog"));
     QCOMPARE(DriveRegister(1, kRegister311), 120);
     QCOMPARE(DriveRegister(3, kRegister311), 120);
+  }
+
+  // Cancel in the progress window while the second station is written: the Write stops and
+  // names the station that received everything.
+  void cancelledWriteNamesTheWrittenStations() {
+    StartDrive({"--stations", "1,3"});
+    LinkTo("1,3");
+    NewProject(false);
+    QTimer press;
+    press.setInterval(2);
+    connect(&press, &QTimer::timeout, this, [&] {
+      QWidget* progress = QApplication::activeModalWidget();
+      if (!progress || progress->objectName() != "dialog_007" || app_->Link().Station() != 3) return;
+      if (platform::Control<QProgressBar>(progress, 102)->value() < 5) return;
+      guisupport::PressButton(progress, 2);
+      press.stop();
+    });
+    press.start();
+    platform::testing::QueueAnswer(platform::AnswerOk);
+    WriteThroughDialog("1,3");
+    QVERIFY(guisupport::ShownTexts().contains("Write stopped. Stations fully written: 1"));
+    QVERIFY(client_->Status(CmWrite).enabled);
+  }
+
+  void quitLeavesTheSimulator() {
+    StartDrive({"--stations", "1"});
+    NewProject(true);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive && run().LadderLive);
+    QVERIFY(client_->Execute(CmLadderQuit));
+    QVERIFY(!run().SimulationActive && !run().LadderLive && !run().LadderRunning);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusLadder), QStringLiteral("Ladder status: Stop"));
+    QCOMPARE(frame_->StatusText(MyFrame::StatusVersion), QStringLiteral("Ver: x.xx"));
+    QVERIFY(!client_->IsTimerRunning(fv::app::TimerSecond));
   }
 
   void runStopClearAndPasswordOnThePickedStation() {
