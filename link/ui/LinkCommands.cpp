@@ -26,7 +26,6 @@ constexpr int kNoStationText = 1039;
 constexpr int kModelText = 1025;
 constexpr int kOfflineEditText = 1048;
 constexpr int kOnlineEditText = 1049;
-constexpr int kWriteStoppedText = 3022;
 
 }  // namespace
 
@@ -218,8 +217,9 @@ void LinkCommands::WriteCommand() {
   const WriteReport report = Locked([&] { return WriteTransfer(session_, project, run, *ui_, entry, all); });
   if (session_.stations.size() == 1) ShowVersion();
   if (report.result == ProcedureResult::Cancelled) {
-    // A stopped Write says how far it got: the stations that received everything.
-    QString text = platform::Text(kWriteStoppedText);
+    // A stopped Write says how far it got: the stations that received everything. Like the
+    // progress window's Cancel, this is the program's own text, not one of the library's.
+    QString text = QStringLiteral("Write stopped. Stations fully written:");
     if (report.written.empty()) text += QStringLiteral(" -");
     for (int st : report.written) text += QStringLiteral(" %1").arg(st);
     run.UiBusy = true;

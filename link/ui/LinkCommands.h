@@ -20,6 +20,7 @@ namespace fv::link::ui {
 class GuiLinkUi;
 
 class LinkCommands : public QObject {
+  Q_OBJECT
  public:
   LinkCommands(MyFrame* frame, LinkSession& session);
   ~LinkCommands() override;

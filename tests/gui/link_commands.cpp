@@ -20,6 +20,7 @@
 #include "app/ui/MyEditClient.h"
 #include "link/LinkSession.h"
 #include "link/RegisterMap.h"
+#include "link/ui/SPEEDDialog.h"
 #include "parameters/ui/ParameterPage.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
@@ -201,8 +202,8 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QTimer watch;
     watch.setInterval(2);
     connect(&watch, &QTimer::timeout, this, [&] {
-      QWidget* progress = QApplication::activeModalWidget();
-      if (!progress || !progress->isVisible() || progress->objectName() != "dialog_007") return;
+      auto* progress = qobject_cast<fv::link::ui::SPEEDDialog*>(QApplication::activeModalWidget());
+      if (!progress || !progress->isVisible()) return;
       auto* bar = platform::Control<QProgressBar>(progress, 102);
       if (!shot && bar->value() >= 3) {
         guisupport::SaveShot(progress, "link_progress");
@@ -285,8 +286,8 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QTimer press;
     press.setInterval(2);
     connect(&press, &QTimer::timeout, this, [&] {
-      QWidget* progress = QApplication::activeModalWidget();
-      if (!progress || progress->objectName() != "dialog_007" || app_->Link().Station() != 3) return;
+      auto* progress = qobject_cast<fv::link::ui::SPEEDDialog*>(QApplication::activeModalWidget());
+      if (!progress || app_->Link().Station() != 3) return;
       if (platform::Control<QProgressBar>(progress, 102)->value() < 5) return;
       guisupport::PressButton(progress, 2);
       press.stop();
