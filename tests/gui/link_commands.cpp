@@ -67,12 +67,15 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
   }
 
   // The Read dialog: station, file type ("PLC Ladder" or "Inverter parameter"), OK.
-  void ReadThroughDialog(int station, bool ladder) {
+  void ReadThroughDialog(int station, bool ladder, bool onlineEdit = false) {
     guisupport::WhenModal([=](QDialog* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("Read"));
       platform::Control<QComboBox>(d, 106)->setCurrentIndex(station - 1);
       auto* type = platform::Control<QComboBox>(d, 104);
       type->setCurrentIndex(type->findText(ladder ? "PLC Ladder" : "Inverter parameter"));
+      auto* online = platform::Control<QCheckBox>(d, 103);
+      QCOMPARE(online->isEnabled(), !ladder);  // online edit is for parameters only
+      if (onlineEdit) online->click();
       guisupport::PressButton(d, 1);
     });
     QVERIFY(client_->Execute(CmRead));
@@ -235,7 +238,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     StartDrive({"--stations", "1,2", "--set", std::to_string(kRegister311) + "=77"});
     LinkTo("1");
     QVERIFY(!run().DocumentOpen);
-    ReadThroughDialog(2, false);
+    ReadThroughDialog(2, false, true);
     QVERIFY(guisupport::ShownTexts().isEmpty());
     QVERIFY(run().DocumentOpen);
     QVERIFY(files()->Document());
@@ -245,6 +248,8 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(project().ProjectModified);
     QCOMPARE(frame_->StatusText(MyFrame::StatusLink), QStringLiteral("Linking   002"));
     QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("None.qpr"));
+    QVERIFY(run().OnlineEdit);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusEditMode), QStringLiteral("Online Edit"));
   }
 
   // A time-out half-way through a parameter Read: the message, and the project as it was.
