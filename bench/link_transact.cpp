@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../tests/e2e/DriveProcess.h"
-#include "link/CommPg.h"
+#include "link/LinkSession.h"
 #include "link/RegisterMap.h"
 #include "link/TransferEncoding.h"
 
@@ -20,12 +20,13 @@ constexpr int kBaud = 38400;
 struct Session {
   explicit Session(std::vector<std::string> args) : drive(std::move(args))
   {
-    LineSettings s;
-    s.baud = kBaud;
-    ok = drive.Started() && comm.OpenPort(s, PortTable({drive.Link()})) == OpenResult::Ok;
+    link.settings.baud = kBaud;
+    link.SetPorts(PortTable({drive.Link()}));
+    ok = drive.Started() && link.Open() == OpenResult::Ok;
   }
+  LinkResult Request(const LinkSession::Builder& builder) { return link.Request(builder); }
   fv::e2e::DriveProcess drive;
-  CommPg comm;
+  LinkSession link;
   bool ok = false;
 };
 
@@ -78,7 +79,7 @@ void BM_TransactImmediate(benchmark::State& state)
   std::vector<double> us;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (s.comm.ReadVersion() != LinkResult::Ok) state.SkipWithError("read failed");
+    if (s.Request([](CommPg& c) { return c.ReadVersion(); }) != LinkResult::Ok) state.SkipWithError("read failed");
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
   std::sort(us.begin(), us.end());
@@ -100,7 +101,7 @@ void BM_ReadAllParametersAt38400(benchmark::State& state)
   for (int code : codes) limits.push_back(LimitMs(17, ReadReplyChars(ParameterReadCount(code))));
   Pass best;
   for (auto _ : state) {
-    Pass pass = TimedPass(state, limits, [&](size_t i) { return s.comm.ReadParameter(codes[i]); });
+    Pass pass = TimedPass(state, limits, [&](size_t i) { return s.Request([&](CommPg& c) { return c.ReadParameter(codes[i]); }); });
     if (best.overheadMs.empty() || pass.totalMs < best.totalMs) best = std::move(pass);
   }
   Report(state, limits, std::move(best));
@@ -136,7 +137,7 @@ void BM_ReadLadderSequenceAt38400(benchmark::State& state)
   for (const Step& st : steps) limits.push_back(LimitMs(17, ReadReplyChars(st.count)));
   Pass best;
   for (auto _ : state) {
-    Pass pass = TimedPass(state, limits, [&](size_t i) { return s.comm.ReadRegisters(steps[i].first, steps[i].count); });
+    Pass pass = TimedPass(state, limits, [&](size_t i) { return s.Request([&](CommPg& c) { return c.ReadRegisters(steps[i].first, steps[i].count); }); });
     if (best.overheadMs.empty() || pass.totalMs < best.totalMs) best = std::move(pass);
   }
   Report(state, limits, std::move(best));

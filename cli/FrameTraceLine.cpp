@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "link/Frame.h"
-#include "link/RegisterMap.h"
+#include "link/PasswordMask.h"
 
 namespace fv::cli {
 namespace {
@@ -14,11 +13,6 @@ std::string Clean(std::string frame)
 {
   while (!frame.empty() && (frame.back() == '\n' || frame.back() == '\r')) frame.pop_back();
   return frame;
-}
-
-void MaskFrom(std::string& frame, size_t from)
-{
-  for (size_t i = from; i < frame.size(); ++i) frame[i] = '*';
 }
 
 std::string TimeText(std::chrono::system_clock::time_point now)
@@ -47,24 +41,8 @@ const char* OutcomeName(link::LinkResult r)
 
 std::string FrameTraceLines(const link::FrameTrace& trace)
 {
-  std::string sent = Clean(trace.sent), reply = Clean(trace.reply);
-  // ':' station(2) function(2) register(4) count or value(4)
-  if (sent.size() >= 13) {
-    const auto function = link::ParseHex(std::string_view(sent).substr(3, 2));
-    const auto first = link::ParseHex(std::string_view(sent).substr(5, 4));
-    const auto count = link::ParseHex(std::string_view(sent).substr(9, 4));
-    if (function && first && count) {
-      const bool covers = *first <= link::reg::Password && link::reg::Password < *first + *count;
-      if (*function == 0x06 && *first == link::reg::Password) {
-        MaskFrom(sent, 9);
-        MaskFrom(reply, 9);
-      } else if (*function == 0x10 && covers) {
-        MaskFrom(sent, 13);
-      } else if (*function == 0x03 && covers) {
-        MaskFrom(reply, 7);
-      }
-    }
-  }
+  const std::string sent = Clean(link::MaskPassword(trace.sent, trace.sent, true));
+  const std::string reply = Clean(link::MaskPassword(trace.reply, trace.sent, false));
   const auto received = std::chrono::system_clock::now();
   const std::string sentAt = TimeText(received - trace.roundTrip), receivedAt = TimeText(received);
   char rtt[32];

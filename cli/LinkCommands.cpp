@@ -1,14 +1,17 @@
 #include "cli/LinkCommands.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/Csv.h"
 #include "cli/ExitCodes.h"
 #include "cli/FrameTraceLine.h"
 #include "cli/ProjectCommands.h"
@@ -53,14 +56,23 @@ const std::map<std::string_view, std::string> kHelp = {
                          "--50hz) or the ladder program with its function blocks (a .plc) from station\n"
                          "N and saves it as FILE, written beside and renamed.\n") +
                  kLineHelp},
-    {"write", std::string("Usage: fvcli write PORT FILE --stations LIST [--stop-on-error]\n"
+    {"write", std::string("Usage: fvcli write PORT FILE --stations LIST [--verify] [--stop-on-error]\n"
+                          "       fvcli write FILE --on PORT:LIST [--on PORT:LIST]... [--verify] [--stop-on-error]\n"
                           "\n"
                           "Writes a .qpr or .plc to each station of LIST in turn and prints CSV\n"
                           "'station,result,detail', result one of ok, time-out, bad-reply, exception,\n"
-                          "model-mismatch, refused (double-used coils), cancelled; detail names the\n"
-                          "exception code. A failing station does not stop the others unless\n"
-                          "--stop-on-error. Ctrl+C stops between two requests. Exit 0 when every\n"
-                          "station is ok, 5 otherwise.\n") +
+                          "model-mismatch, verify-mismatch, refused (double-used coils), cancelled; detail\n"
+                          "names the exception code or what differs. --verify reads every written value\n"
+                          "back and compares it with what was sent (3-11, 5-10 and 5-11 as converted for\n"
+                          "the drive's version); a difference is verify-mismatch with the parameters\n"
+                          "('3-11 wrote 12.0 read 3.0') or blocks ('lines 1-4', 'T2') that differ. A failing\n"
+                          "station does not stop the others unless --stop-on-error. Ctrl+C stops between\n"
+                          "two requests; the station under way and the rest are cancelled.\n"
+                          "--on PORT:LIST (repeatable) writes several buses at once, each on its own line\n"
+                          "and thread; the list follows the last colon (tcp://host:4001:1-5). Each bus's\n"
+                          "table is printed whole after a line '# PORT', in the order of the --on options;\n"
+                          "its stderr lines start with 'PORT: '.\n"
+                          "Exit 0 when every station is ok, 5 otherwise.\n") +
                   kLineHelp},
     {"get", std::string("Usage: fvcli get PORT --station N CODE...\n"
                         "\n"
@@ -77,6 +89,21 @@ const std::map<std::string_view, std::string> kHelp = {
     {"run", std::string("Usage: fvcli run PORT --station N\n\nStarts the ladder program of station N.\n") + kLineHelp},
     {"stop", std::string("Usage: fvcli stop PORT --station N\n\nStops the ladder program of station N.\n") + kLineHelp},
     {"clear", std::string("Usage: fvcli clear PORT --station N\n\nClears the ladder program of station N.\n") + kLineHelp},
+    {"password-set", std::string("Usage: fvcli password-set PORT --station N\n"
+                                 "\n"
+                                 "Sets the drive password (1..9999) of station N. A drive without one takes the\n"
+                                 "new password; a drive with one asks the old password, the new one and the new\n"
+                                 "one again. Passwords are typed hidden on a terminal, or read from\n"
+                                 "--password-file FILE (one per line in the order asked: old, new, confirmation;\n"
+                                 "the last line answers the rest) or FV_PASSWORD. Exit 5 when the drive was not\n"
+                                 "changed.\n") +
+                         kLineHelp},
+    {"password-clear", std::string("Usage: fvcli password-clear PORT --station N\n"
+                                   "\n"
+                                   "Clears the drive password of station N after the present one was given\n"
+                                   "(hidden on a terminal, --password-file or FV_PASSWORD). A drive without a\n"
+                                   "password is left as it is. Exit 5 when the drive was not changed.\n") +
+                           kLineHelp},
 };
 
 int Usage(std::string_view command, const std::string& message)
@@ -87,13 +114,14 @@ int Usage(std::string_view command, const std::string& message)
 
 struct Options {
   std::vector<std::string> positional;
+  std::vector<std::string> on;  // --on PORT:LIST, one per bus
   std::map<std::string, std::string> values;
   std::set<std::string> flags;
 };
 
 const std::set<std::string> kValueOptions = {"--baud", "--format", "--stations", "--station", "-o", "--password-file"};
 const std::set<std::string> kFlagOptions = {"--quiet", "--yes", "--no", "--parameters", "--ladder", "--50hz",
-                                            "--stop-on-error", "--trace"};
+                                            "--stop-on-error", "--trace", "--verify"};
 
 bool Parse(int argc, char** argv, Options& o, std::string& error)
 {
@@ -103,7 +131,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error)
       error = "a password is never taken from the command line; use --password-file or FV_PASSWORD";
       return false;
     }
-    if (kValueOptions.count(arg)) {
+    if (arg == "--on") {
+      if (i + 1 >= argc) {
+        error = "--on needs PORT:LIST";
+        return false;
+      }
+      o.on.push_back(argv[++i]);
+    } else if (kValueOptions.count(arg)) {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
         return false;
@@ -263,47 +297,184 @@ std::string ResultOf(const std::optional<link::LinkMessage>& m, std::string& det
   return "time-out";
 }
 
-int Write(Context& c, TerminalLinkUi& ui, const Options& o)
+std::string Trimmed(std::string text)
 {
-  if (o.positional.size() != 2) return Usage("write", "PORT FILE are needed");
-  const auto entry = o.values.find("--stations");
-  if (entry == o.values.end()) return Usage("write", "--stations LIST is needed");
-  LoadedProject loaded;
-  if (int rc = LoadProjectFile(o.positional[1], loaded, std::cerr); rc != kExitOk) return rc;
-  if (loaded.outcome.Kind == ProjectFileKind::Comparison) {
-    std::cerr << o.positional[1] << ": a comparison file cannot be written to a drive\n";
-    return kExitFile;
-  }
-  const bool all = entry->second == "all";
-  const std::vector<int> stations = link::ParseStationList(entry->second, all).stations;
-  if (stations.empty()) return Usage("write", "no station in " + entry->second);
-  const bool stopOnError = o.flags.count("--stop-on-error") > 0;
-  const bool refused = !link::CheckDoubleUse(*loaded.project, c.run, ui);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
 
-  // Each station is linked and written alone, so that its own outcome can be reported.
-  bool allOk = true, stop = false;
+// "3-11 wrote 5.0 read 12.0; T2; lines 5-8"
+std::string DifferenceDetail(const std::vector<link::WriteDifference>& differences)
+{
+  std::string detail;
+  for (const link::WriteDifference& d : differences) {
+    if (!detail.empty()) detail += "; ";
+    detail += d.name;
+    if (d.parameter)
+      detail += " wrote " + Trimmed(FormatSettingText(d.code / 100, d.code % 100, d.sent, true)) + " read " +
+                Trimmed(FormatSettingText(d.code / 100, d.code % 100, d.read, true));
+  }
+  return detail;
+}
+
+struct StationReport {
+  int station = 0;
+  std::string result, detail;
+};
+
+struct WriteJob {
+  const ProjectData* project = nullptr;
+  bool refused = false;
+  bool verify = false;
+  bool stopOnError = false;
+};
+
+// Writes the project to each station of the bus in turn, each linked and written alone so that
+// its own outcome can be reported; `done` hears of each station as it ends.
+void WriteBus(Context& c, TerminalLinkUi& ui, const WriteJob& job, const std::vector<int>& stations,
+              const std::function<void(const StationReport&)>& done)
+{
+  bool stop = false;
   for (int st : stations) {
-    std::string result, detail;
-    if (refused) result = "refused";
+    StationReport line{st, {}, {}};
+    std::string& result = line.result;
+    if (job.refused) result = "refused";
     else if (stop || ui.Cancelled()) result = "cancelled";
     else {
       ui.lastMessage.reset();
       const link::ProcedureResult linked = link::LinkStations(c.session, c.run, ui, std::to_string(st), false);
       if (linked == link::ProcedureResult::Cancelled) result = "cancelled";
-      else if (linked != link::ProcedureResult::Done) result = ResultOf(ui.lastMessage, detail);
+      else if (linked != link::ProcedureResult::Done) result = ResultOf(ui.lastMessage, line.detail);
       else {
         ui.lastMessage.reset();
-        const link::WriteReport w = link::WriteTransfer(c.session, *loaded.project, c.run, ui, std::to_string(st), false);
+        const link::WriteReport w = link::WriteTransfer(c.session, *job.project, c.run, ui, std::to_string(st), false);
         if (w.result == link::ProcedureResult::Cancelled) result = "cancelled";
         else if (w.result == link::ProcedureResult::Done && w.written == std::vector<int>{st}) result = "ok";
-        else result = ResultOf(ui.lastMessage, detail);
+        else result = ResultOf(ui.lastMessage, line.detail);
+        if (result == "ok" && job.verify) {
+          ui.lastMessage.reset();
+          const link::VerifyReport v = link::VerifyWrite(c.session, *job.project, c.run, ui);
+          if (v.result == link::ProcedureResult::Cancelled) result = "cancelled";
+          else if (v.result != link::ProcedureResult::Done) result = ResultOf(ui.lastMessage, line.detail);
+          else if (!v.differences.empty()) {
+            result = "verify-mismatch";
+            line.detail = DifferenceDetail(v.differences);
+          }
+        }
       }
       link::Unlink(c.session, c.run);
-      if (result != "ok" && stopOnError) stop = true;
+      if (result != "ok" && job.stopOnError) stop = true;
     }
-    if (result != "ok") allOk = false;
-    std::cout << st << ',' << result << ',' << detail << '\n' << std::flush;
+    done(line);
   }
+}
+
+std::string ReportLine(const StationReport& r)
+{
+  return std::to_string(r.station) + ',' + r.result + ',' + CsvField(r.detail) + '\n';
+}
+
+// A bus of --on PORT:LIST: the list follows the last colon, so tcp://host:port:1-5 works.
+struct Bus {
+  std::string port;
+  std::vector<int> stations;
+};
+
+int Write(Context& c, TerminalLinkUi& ui, const Options& o)
+{
+  const bool multi = !o.on.empty();
+  if (o.positional.size() != (multi ? 1u : 2u)) return Usage("write", multi ? "FILE is needed" : "PORT FILE are needed");
+  const std::string file = o.positional.back();
+  std::vector<Bus> buses;
+  if (multi) {
+    if (o.values.count("--stations")) return Usage("write", "--stations and --on exclude each other");
+    for (const std::string& on : o.on) {
+      const auto colon = on.rfind(':');
+      if (colon == std::string::npos || colon == 0) return Usage("write", "--on PORT:LIST expected, not " + on);
+      const std::string list = on.substr(colon + 1);
+      Bus b{on.substr(0, colon), link::ParseStationList(list, list == "all").stations};
+      if (b.stations.empty()) return Usage("write", "no station in " + on);
+      buses.push_back(std::move(b));
+    }
+  } else {
+    const auto entry = o.values.find("--stations");
+    if (entry == o.values.end()) return Usage("write", "--stations LIST is needed");
+    const bool all = entry->second == "all";
+    buses.push_back({o.positional[0], link::ParseStationList(entry->second, all).stations});
+    if (buses[0].stations.empty()) return Usage("write", "no station in " + entry->second);
+  }
+  LoadedProject loaded;
+  if (int rc = LoadProjectFile(file, loaded, std::cerr); rc != kExitOk) return rc;
+  if (loaded.outcome.Kind == ProjectFileKind::Comparison) {
+    std::cerr << file << ": a comparison file cannot be written to a drive\n";
+    return kExitFile;
+  }
+  WriteJob job;
+  job.project = loaded.project.get();
+  job.verify = o.flags.count("--verify") > 0;
+  job.stopOnError = o.flags.count("--stop-on-error") > 0;
+  job.refused = !link::CheckDoubleUse(*loaded.project, c.run, ui);
+
+  bool allOk = true;
+  if (!multi) {
+    WriteBus(c, ui, job, buses[0].stations, [&](const StationReport& r) {
+      if (r.result != "ok") allOk = false;
+      std::cout << ReportLine(r) << std::flush;
+    });
+    return allOk ? kExitOk : kExitLink;
+  }
+
+  // One line and thread per bus; each bus's table is printed whole, in the order of the --on
+  // options, as soon as it and the buses before it are done.
+  struct Run {
+    std::unique_ptr<Context> context = std::make_unique<Context>();
+    std::unique_ptr<TerminalLinkUi> ui;
+    std::vector<StationReport> lines;
+    std::optional<Unanswered> unanswered;
+    bool lineOk = true;
+  };
+  std::vector<Run> runs(buses.size());
+  for (size_t i = 0; i < buses.size(); ++i) {
+    Run& r = runs[i];
+    r.ui = std::make_unique<TerminalLinkUi>(TerminalOptionsOf(o));
+    r.ui->portName = buses[i].port;
+    r.ui->SetBus(buses[i].port);
+    if (!SetUpLine("write", buses[i].port, o, r.context->session)) return kExitUsage;
+    if (o.flags.count("--trace"))
+      r.context->session.SetTrace([port = buses[i].port](const link::FrameTrace& t) {
+        std::string lines = FrameTraceLines(t), shown;
+        for (size_t at = 0; at < lines.size();) {
+          const size_t end = lines.find('\n', at);
+          shown += port + ": " + lines.substr(at, end - at + 1);
+          at = end + 1;
+        }
+        TerminalLinkUi::Emit(shown);
+      });
+  }
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < buses.size(); ++i)
+    threads.emplace_back([&, i] {
+      Run& r = runs[i];
+      try {
+        WriteBus(*r.context, *r.ui, job, buses[i].stations, [&](const StationReport& line) { r.lines.push_back(line); });
+      } catch (const Unanswered& u) {
+        r.unanswered = u;
+        link::Unlink(r.context->session, r.context->run);
+      }
+    });
+  for (size_t i = 0; i < buses.size(); ++i) {
+    threads[i].join();
+    if (runs[i].unanswered) continue;
+    std::string table = "# " + buses[i].port + "\n";
+    for (const StationReport& line : runs[i].lines) {
+      if (line.result != "ok") allOk = false;
+      table += ReportLine(line);
+    }
+    std::cout << table << std::flush;
+  }
+  for (const Run& r : runs)
+    if (r.unanswered) throw *r.unanswered;
   return allOk ? kExitOk : kExitLink;
 }
 
@@ -319,13 +490,6 @@ std::optional<int> ParameterCode(const std::string& text)
   for (int mapped : link::MappedParameterCodes())
     if (mapped == code) return code;
   return std::nullopt;
-}
-
-std::string Trimmed(std::string text)
-{
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
 }
 
 int Get(Context& c, TerminalLinkUi& ui, const Options& o)
@@ -422,6 +586,8 @@ int RunControl(Context& c, TerminalLinkUi& ui, std::string_view command, const O
   link::ProcedureResult r;
   if (command == "run") r = link::RunLadder(c.session, c.project, c.run, ui);
   else if (command == "stop") r = link::StopLadder(c.session, c.project, c.run, ui);
+  else if (command == "password-set") r = link::PasswordSet(c.session, c.run, ui);
+  else if (command == "password-clear") r = link::PasswordClear(c.session, c.run, ui);
   else r = link::LadderClear(c.session, c.run, ui);
   link::Unlink(c.session, c.run);
   return r == link::ProcedureResult::Done ? kExitOk : kExitLink;
@@ -435,6 +601,17 @@ const char* LinkCommandHelp(std::string_view command)
   return h == kHelp.end() ? nullptr : h->second.c_str();
 }
 
+bool SetUpCommandLine(std::string_view command, const std::string& port, const std::string* baud,
+                      const std::string* format, link::LinkSession& session)
+{
+  Options o;
+  if (baud) o.values["--baud"] = *baud;
+  if (format) o.values["--format"] = *format;
+  return SetUpLine(command, port, o, session);
+}
+
+const char* LineOptionsHelp() { return kLineHelp; }
+
 int RunLinkCommand(std::string_view command, int argc, char** argv)
 {
   Options o;
@@ -443,11 +620,13 @@ int RunLinkCommand(std::string_view command, int argc, char** argv)
   if (o.positional.empty()) return Usage(command, "PORT is needed");
   if (command != "write" && command != "get" && command != "set" && o.positional.size() != 1) return Usage(command, "unexpected " + o.positional[1]);
   auto c = std::make_unique<Context>();
-  if (!SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
+  if (!o.on.empty() && command != "write") return Usage(command, "--on is for write");
+  // With --on every bus sets up its own line.
+  if (o.on.empty() && !SetUpLine(command, o.positional[0], o, c->session)) return kExitUsage;
   TerminalLinkUi ui(TerminalOptionsOf(o));
   ui.portName = o.positional[0];
   if (o.flags.count("--trace"))
-    c->session.Comm().SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
+    c->session.SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
   try {
     if (command == "scan") return Scan(*c, ui, o);
     if (command == "read") return Read(*c, ui, o);

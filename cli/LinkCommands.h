@@ -1,7 +1,10 @@
 // The online commands of fvcli: scan, read, write, run, stop and clear over the link procedures.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "link/LinkSession.h"
 
 namespace fv::cli {
 
@@ -9,5 +12,11 @@ namespace fv::cli {
 int RunLinkCommand(std::string_view command, int argc, char** argv);
 // The help text of an online command; null for other names.
 const char* LinkCommandHelp(std::string_view command);
+// The session's line for PORT with the --baud and --format values (null when not given), as the
+// online commands take them; false after a message on stderr.
+bool SetUpCommandLine(std::string_view command, const std::string& port, const std::string* baud,
+                      const std::string* format, link::LinkSession& session);
+// The line options' help text shared by the online commands.
+const char* LineOptionsHelp();
 
 }  // namespace fv::cli

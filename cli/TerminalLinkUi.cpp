@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 #include "cli/ProgramTexts.h"
 
@@ -16,6 +17,8 @@ namespace fv::cli {
 namespace {
 
 std::atomic<bool> gInterrupted{false};
+// Every bus writes its lines to stderr whole.
+std::mutex gErrMutex;
 
 void OnInterrupt(int) { gInterrupted = true; }
 
@@ -86,11 +89,23 @@ std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
   return line;
 }
 
+void TerminalLinkUi::Emit(const std::string& text)
+{
+  std::lock_guard lock(gErrMutex);
+  std::cerr << text << std::flush;
+}
+
+void TerminalLinkUi::SetBus(const std::string& name)
+{
+  prefix_ = name + ": ";
+  // Several buses share stderr: whole lines only, no bar redrawn in place.
+  stderrTerminal_ = false;
+}
+
 void TerminalLinkUi::Show(const link::LinkMessage& message)
 {
   lastMessage = message;
-  if (progressOpen_ && stderrTerminal_) std::cerr << '\n';
-  std::cerr << "fvcli: " << MessageLine(message) << '\n';
+  Emit(std::string(progressOpen_ && stderrTerminal_ ? "\n" : "") + "fvcli: " + prefix_ + MessageLine(message) + "\n");
 }
 
 bool TerminalLinkUi::AskYesNo(int textId, int)
@@ -100,7 +115,8 @@ bool TerminalLinkUi::AskYesNo(int textId, int)
     if (c == '\n' || c == '\r') c = ' ';
   if (options_.answer) return *options_.answer;
   if (!stdinTerminal_) throw Unanswered{question};
-  std::cerr << question << " [y/n] " << std::flush;
+  std::lock_guard lock(gErrMutex);
+  std::cerr << prefix_ << question << " [y/n] " << std::flush;
   std::string reply;
   if (!std::getline(std::cin, reply)) throw Unanswered{question};
   return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
@@ -110,17 +126,30 @@ bool TerminalLinkUi::AskYesNo(int textId, int)
 // decided by the command, not by a prompt.
 bool TerminalLinkUi::AskContinue(int, bool) { return !options_.answer || *options_.answer; }
 
+// A monitor keeps polling a station that stopped answering (Continue) unless told --no.
+bool TerminalLinkUi::AskMonitorContinue(int station)
+{
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", station);
+  lastMessage = link::LinkMessage::Dialog(link::LinkUi::kMonitorErrorDialog);
+  std::cerr << "fvcli: " << Text(3021) << ' ' << Text(link::ui::StationText) << ": " << number << '\n';
+  return !options_.answer || *options_.answer;
+}
+
 std::optional<int> TerminalLinkUi::ReadPassword(const char* prompt)
 {
   if (!options_.passwordFile.empty()) {
+    // One password per line in the order asked; the last line answers any further question.
     std::ifstream in(options_.passwordFile);
-    std::string text;
-    std::getline(in, text);
+    std::string text, line;
+    for (int i = 0; i <= passwordsRead_ && std::getline(in, line); ++i) text = line;
+    ++passwordsRead_;
     return ParsePassword(text);
   }
   if (const char* env = std::getenv("FV_PASSWORD")) return ParsePassword(env);
   if (!stdinTerminal_) throw Unanswered{"Password", "use --password-file or FV_PASSWORD"};
-  std::cerr << prompt << std::flush;
+  std::lock_guard lock(gErrMutex);
+  std::cerr << prefix_ << prompt << std::flush;
   termios old {};
   tcgetattr(STDIN_FILENO, &old);
   termios hidden = old;
@@ -152,7 +181,7 @@ void TerminalLinkUi::ProgressBegin(const std::string& text, int count)
   progressOpen_ = true;
   if (options_.quiet) return;
   if (stderrTerminal_) DrawBar();
-  else std::cerr << text << '\n';
+  else Emit(prefix_ + text + "\n");
 }
 
 void TerminalLinkUi::ProgressText(const std::string& text)
@@ -171,8 +200,8 @@ void TerminalLinkUi::ProgressStep()
 void TerminalLinkUi::ProgressEnd()
 {
   if (!options_.quiet && progressOpen_) {
-    if (stderrTerminal_) std::cerr << '\n';
-    else std::cerr << progressText_ << " (" << progressSteps_ << "/" << progressCount_ << ")\n";
+    if (stderrTerminal_) Emit("\n");
+    else Emit(prefix_ + progressText_ + " (" + std::to_string(progressSteps_) + "/" + std::to_string(progressCount_) + ")\n");
   }
   progressOpen_ = false;
 }
@@ -181,8 +210,7 @@ void TerminalLinkUi::DrawBar()
 {
   constexpr int width = 30;
   const int filled = progressCount_ > 0 ? progressSteps_ * width / progressCount_ : 0;
-  std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << progressText_
-            << "\x1b[K" << std::flush;
+  Emit("\r[" + std::string(filled, '#') + std::string(width - filled, ' ') + "] " + progressText_ + "\x1b[K");
 }
 
 bool TerminalLinkUi::Cancelled() { return gInterrupted.load(); }

@@ -18,7 +18,7 @@ struct Unanswered {
 struct TerminalOptions {
   std::optional<bool> answer;        // --yes / --no
   bool quiet = false;                // no progress
-  std::string passwordFile;          // --password-file
+  std::string passwordFile;          // --password-file: one password per line, in the order asked
 };
 
 class TerminalLinkUi : public link::LinkUi {
@@ -30,6 +30,7 @@ public:
   void Show(const link::LinkMessage& message) override;
   bool AskYesNo(int textId, int captionId) override;
   bool AskContinue(int dialogId, bool beep) override;
+  bool AskMonitorContinue(int station) override;
   std::optional<int> AskPassword(int dialogId) override;
   std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;
   std::optional<int> PickStation(int purposeTextId, int current) override;
@@ -41,12 +42,17 @@ public:
   void ProgressEnd() override;
   bool Cancelled() override;
 
+  // Writes `text` to stderr in one piece, never interleaved with another bus's line.
+  static void Emit(const std::string& text);
+  // Names the bus of this face: its stderr lines start with the name, progress as plain lines.
+  void SetBus(const std::string& name);
+
   // The text of a message as one line.
   std::string MessageLine(const link::LinkMessage& message);
   // The last message shown, for the per-station report of write.
   std::optional<link::LinkMessage> lastMessage;
-  int pickedStation = 1;
-  std::string portName;  // the PORT argument, named when the line cannot be opened  // what PickStation answers: the command's --station
+  int pickedStation = 1;  // what PickStation answers: the command's --station
+  std::string portName;  // the PORT argument, named when the line cannot be opened
 
 private:
   std::optional<int> ReadPassword(const char* prompt);
@@ -59,6 +65,8 @@ private:
   int progressCount_ = 0;
   int progressSteps_ = 0;
   bool progressOpen_ = false;
+  int passwordsRead_ = 0;
+  std::string prefix_;  // "PORT: " when several buses share stderr  // lines of the password file taken so far
 };
 
 }  // namespace fv::cli

@@ -9,6 +9,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/LadderListing.h"
 #include "cli/LinkCommands.h"
+#include "cli/MonitorCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ProgramTexts.h"
 #include "cli/ProjectCommands.h"
@@ -35,10 +36,16 @@ constexpr const char* kUsage =
     "  scan PORT [--stations LIST]           the stations that answer, as CSV\n"
     "  read PORT --station N --parameters|--ladder -o FILE\n"
     "                                        a drive's parameters or ladder into a project file\n"
-    "  write PORT FILE --stations LIST       a project file to each station, a CSV report\n"
+    "  write PORT FILE --stations LIST [--verify]\n"
+    "                                        a project file to each station, a CSV report\n"
+    "  write FILE --on PORT:LIST...          the same on several buses at once\n"
     "  get PORT --station N CODE...          parameter values of a drive, as CSV\n"
     "  set PORT --station N CODE=VALUE...    range-checked parameter writes to a drive\n"
     "  run|stop|clear PORT --station N       ladder run control\n"
+    "  password-set|password-clear PORT --station N\n"
+    "                                        the drive password (never on the command line)\n"
+    "  monitor PORT --stations LIST [--interval MS] [--count N] [-o FILE.csv]\n"
+    "                                        the drives' values polled, one CSV row per station\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -203,6 +210,14 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (first == "print") return RunPrintCommand(argc - 2, argv + 2);
+  if (first == "monitor") {
+    for (int i = 2; i < argc; ++i)
+      if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+        std::cout << MonitorCommandHelp();
+        return kExitOk;
+      }
+    return RunMonitorCommand(argc - 2, argv + 2);
+  }
   if (const char* help = LinkCommandHelp(first)) {
     for (int i = 2; i < argc; ++i)
       if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {

@@ -66,6 +66,20 @@ Answer DriveServer::Handle(const std::string& frame)
   return answer;
 }
 
+uint8_t DriveServer::Write(DriveStation& station, uint16_t first, const std::vector<uint16_t>& values)
+{
+  std::vector<std::pair<uint16_t, uint16_t>> kept;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int r = first + static_cast<int>(i);
+    for (auto [low, high] : ignored_)
+      if (r >= low && r <= high && r < DriveStation::kRegisterSpace)
+        kept.emplace_back(static_cast<uint16_t>(r), station.Raw(static_cast<uint16_t>(r)));
+  }
+  const uint8_t code = station.Write(first, values);
+  for (auto [r, v] : kept) station.Preset(r, v);
+  return code;
+}
+
 std::string DriveServer::Respond(DriveStation& station, const std::string& b, const std::string& frame)
 {
   const auto st = static_cast<uint8_t>(station.Address());
@@ -89,7 +103,7 @@ std::string DriveServer::Respond(DriveStation& station, const std::string& b, co
       if (n != 6) return fail(kAmountError);
       const uint16_t r = Word(b, 2);
       if (const Fault* f = touches(r, 1)) return fail(f->code);
-      if (uint8_t code = station.Write(r, {Word(b, 4)})) return fail(code);
+      if (uint8_t code = Write(station, r, {Word(b, 4)})) return fail(code);
       return frame;  // the echo is the request itself
     }
     case FunctionCode::WriteRegisters: {
@@ -100,7 +114,7 @@ std::string DriveServer::Respond(DriveStation& station, const std::string& b, co
       if (const Fault* f = touches(first, count)) return fail(f->code);
       std::vector<uint16_t> values;
       for (size_t i = 0; i < count; ++i) values.push_back(Word(b, 7 + 2 * i));
-      if (uint8_t code = station.Write(first, values)) return fail(code);
+      if (uint8_t code = Write(station, first, values)) return fail(code);
       const uint16_t head[] = {first, count};
       return BuildFrame(st, function, head);
     }

@@ -34,6 +34,9 @@ class DriveServer {
 public:
   void AddStation(const StationConfig& config);
   void AddFault(const Fault& fault) { faults_.push_back(fault); }
+  // Writes to registers first..last are acknowledged but not stored, as a drive that silently
+  // drops them would (a test for read-back verification).
+  void IgnoreWrites(int first, int last) { ignored_.emplace_back(first, last); }
   // Replies are delayed by the time the request and the reply take on a line of this speed.
   void SetWireBaud(int baud) { wireBaud_ = baud; }
 
@@ -46,10 +49,13 @@ public:
 
 private:
   std::string Respond(DriveStation& station, const std::string& bytes, const std::string& frame);
+  // Writes `values` from `first`, then puts back what the ignored registers held.
+  uint8_t Write(DriveStation& station, uint16_t first, const std::vector<uint16_t>& values);
   const Fault* FaultFor(FaultKind kind, int station) const;
 
   std::map<int, DriveStation> stations_;
   std::vector<Fault> faults_;
+  std::vector<std::pair<int, int>> ignored_;  // register ranges whose writes are dropped
   int wireBaud_ = 0;
   int requests_ = 0;  // well-formed requests seen so far, the one being answered included
 };

@@ -39,6 +39,8 @@ int32_t AsSigned(uint16_t v, int32_t min) { return min < 0 ? static_cast<int16_t
 bool WriteRefused(int code) { return (code >= 1500 && code <= 1504) || code / 100 == 13; }
 
 constexpr int kFactoryResetCode = 1506;
+constexpr int kControlModeCode = 0;    // 0-00
+constexpr int kUpperLimitCode = 300;   // 3-00
 constexpr uint16_t kReset50Hz = 1110;
 constexpr uint16_t kReset60Hz = 1111;
 constexpr uint16_t kResetProgram = 1112;
@@ -142,6 +144,12 @@ void DriveStation::Apply(uint16_t r, uint16_t value)
     if (value == kResetProgram) EraseProgram();
     regs_[r] = 0;
     return;
+  }
+  if (r == fv::link::ParameterRegister(kControlModeCode) && value == 0) {
+    // Back to V/f control the drive takes its default upper frequency limit again; a tool that
+    // wants to keep 3-00 reads it first and writes it back.
+    if (const ParameterRowInfo* upper = FindParameter(kUpperLimitCode))
+      regs_[reg::FrequencyUpper] = static_cast<uint16_t>(ComputeDefault(*upper, config_.model, config_.base50Hz).Value);
   }
   if (r >= reg::Ladder && r <= reg::LadderEnd) plc_->ProgramChanged();
   if (r == reg::CommandWord && (value & 0x8)) {

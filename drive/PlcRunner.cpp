@@ -68,7 +68,7 @@ void PlcRunner::Scan(bool enabled, uint16_t* regs)
     q.QuantityValue[static_cast<size_t>(quantity)] = v;
     q.Unit(quantity, AnalogUnit::Volt) = v;
     q.Unit(quantity, AnalogUnit::Amp) = v * 2;
-    q.Unit(quantity, AnalogUnit::Freq) = v * upper / 1000;
+    q.Unit(quantity, AnalogUnit::Freq) = std::max(v * upper / 1000, static_cast<int>(regs[reg::FrequencyUpper + 1]));
     q.Unit(quantity, AnalogUnit::Scale) = v * 10;
   }
 

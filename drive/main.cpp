@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "drive/DriveServer.h"
+#include "drive/FrameLog.h"
 #include "link/StationList.h"
 #include "project/ModelCatalogue.h"
 
@@ -43,16 +44,22 @@ const char* kUsage =
     "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
     "                         request on the line, +N: for N requests (default: to the end)\n"
     "  --set REG=VALUE        start every station with this register value (repeatable)\n"
-    "  --fault-code N@STATION the drive fault code shown in the status word\n";
+    "  --fault-code N@STATION the drive fault code shown in the status word\n"
+    "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
+    "                         (repeatable)\n"
+    "  --log FILE             every frame received (rx) and sent (tx), one line each with time\n"
+    "                         and station; the password register's value shown as '*'\n";
 
 struct Options {
   std::vector<StationConfig> stations;
   std::string link;
+  std::string log;
   int tcpPort = 0;
   int wireBaud = 0;
   std::vector<Fault> faults;
   std::vector<std::pair<int, int>> driveFaults;
   std::vector<std::pair<int, int>> presets;  // register, value
+  std::vector<std::pair<int, int>> ignored;  // register ranges whose writes are dropped
 };
 
 int ToInt(const std::string& s)
@@ -112,6 +119,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
     else if (a == "--password") base.password = ToInt(value());
     else if (a == "--base") base.base50Hz = value() == "50";
     else if (a == "--link") o.link = value();
+    else if (a == "--log") o.log = value();
     else if (a == "--tcp") o.tcpPort = ToInt(value());
     else if (a == "--wire-baud") o.wireBaud = ToInt(value());
     else if (a == "--station") {
@@ -142,6 +150,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
       const int r = ToInt(s.substr(0, eq));
       if (r < 0 || r >= DriveStation::kRegisterSpace) return false;
       o.presets.emplace_back(r, ToInt(s.substr(eq + 1)));
+    } else if (a == "--ignore-write") {
+      const std::string s = value();
+      const auto dash = s.find('-');
+      const int first = ToInt(s.substr(0, dash));
+      const int last = dash == std::string::npos ? first : ToInt(s.substr(dash + 1));
+      if (s.empty() || first < 0 || last < first || last >= DriveStation::kRegisterSpace) return false;
+      o.ignored.emplace_back(first, last);
     } else if (a == "--fault-code") {
       const std::string s = value();
       const auto at = s.find('@');
@@ -215,12 +230,18 @@ int main(int argc, char** argv)
     std::fputs(kUsage, stderr);
     return 2;
   }
+  FrameLog log;
+  if (!o.log.empty() && !log.Open(o.log)) {
+    std::fprintf(stderr, "fvdrive: cannot write the log %s\n", o.log.c_str());
+    return 1;
+  }
   DriveServer server;
   for (const auto& c : o.stations) {
     server.AddStation(c);
     for (auto [r, v] : o.presets) server.Find(c.address)->Preset(static_cast<uint16_t>(r), static_cast<uint16_t>(v));
   }
   for (const auto& f : o.faults) server.AddFault(f);
+  for (auto [first, last] : o.ignored) server.IgnoreWrites(first, last);
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
@@ -307,10 +328,12 @@ int main(int argc, char** argv)
       pending.erase(0, lf + 1);
       // Noise before the colon is not part of the frame.
       if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
+      log.Received(frame);
       const Answer a = server.Handle(frame);
       if (a.reply.empty()) continue;
       std::this_thread::sleep_until(arrived + a.delay);
       WriteAll(line, a.reply);
+      log.Sent(a.reply, frame);
     }
     if (pending.size() > 4096) pending.clear();
   }

@@ -9,12 +9,11 @@ namespace fv {
 
 namespace {
 
-void PutBcd4(FunctionBlockEntry& e, int i, int v) { IntToBcdPair(v, e.d[i], e.d[i + 1]); }
-void PutRef(FunctionBlockEntry& e, int i, const BlockInput& r) {
-  e.d[i] = r[0];
-  e.d[i + 1] = r[1];
+// The dialog's rules have been applied; the layout places the values.
+void Store(const BlockValues& v, FunctionBlockEntry& e) {
+  e.d.fill(0);
+  WriteBlockValues(v, e);
 }
-void ClearData(FunctionBlockEntry& e) { e.d.fill(0); }
 int Pow10(int n) { return n == 0 ? 1 : n == 1 ? 10 : 100; }
 
 }  // namespace
@@ -30,12 +29,11 @@ TimerSettings DecodeTimer(const FunctionBlockEntry& e) {
 }
 
 void Encode(const TimerSettings& s, FunctionBlockEntry& e) {
-  ClearData(e);
-  e.d[0] = static_cast<uint8_t>(s.mode << 4);
-  PutBcd4(e, 1, s.preset[0]);
-  PutBcd4(e, 3, s.mode == 7 ? s.preset[1] : 0);
-  PutRef(e, 5, TimerSettings::HasReset(s.mode) ? s.reset : BlockInput{' ', ' '});
-  e.d[7] = static_cast<uint8_t>(((s.mode == 7 ? s.base[1] : 1) << 4) | s.base[0]);
+  BlockValues v{ElementKind::T, s.mode};
+  v.value = {s.preset[0], s.mode == 7 ? s.preset[1] : 0, 0, 0};
+  v.input[0] = TimerSettings::HasReset(s.mode) ? s.reset : BlockInput{' ', ' '};
+  v.base = {s.base[0], s.mode == 7 ? s.base[1] : 1};
+  Store(v, e);
 }
 
 CounterSettings DecodeCounter(const FunctionBlockEntry& e) {
@@ -49,11 +47,10 @@ CounterSettings DecodeCounter(const FunctionBlockEntry& e) {
 }
 
 void Encode(const CounterSettings& s, FunctionBlockEntry& e) {
-  ClearData(e);
-  e.d[0] = static_cast<uint8_t>(s.mode << 4);
-  PutBcd4(e, 1, s.preset);
-  PutRef(e, 3, s.direction);
-  PutRef(e, 5, s.reset);
+  BlockValues v{ElementKind::C, s.mode};
+  v.value[0] = s.preset;
+  v.input = {s.direction, s.reset};
+  Store(v, e);
 }
 
 AnalogSettings DecodeAnalog(const FunctionBlockEntry& e) {
@@ -68,14 +65,12 @@ AnalogSettings DecodeAnalog(const FunctionBlockEntry& e) {
 }
 
 void Encode(const AnalogSettings& s, FunctionBlockEntry& e) {
-  ClearData(e);
-  const int upper = s.mode == 1 ? 0 : std::clamp(s.upper, 0, 99999);
-  const int lower = s.mode == 2 ? 0 : std::clamp(s.lower, 0, 99999);
-  e.d[0] = static_cast<uint8_t>((s.mode << 4) | s.quantity);
-  PutBcd4(e, 1, upper);
-  PutBcd4(e, 3, lower);
-  e.d[5] = static_cast<uint8_t>(((upper / 10000) << 4) | (lower / 10000));
-  e.d[6] = static_cast<uint8_t>((s.quantity >= 3 && s.quantity <= 5) ? s.unit : 0);
+  BlockValues v{ElementKind::G, s.mode};
+  v.quantity = s.quantity;
+  v.value[0] = s.mode == 1 ? 0 : s.upper;
+  v.value[1] = s.mode == 2 ? 0 : s.lower;
+  v.unit = (s.quantity >= 3 && s.quantity <= 5) ? s.unit : 0;
+  Store(v, e);
 }
 
 EncoderSettings DecodeEncoder(const FunctionBlockEntry& e) {
@@ -90,15 +85,11 @@ EncoderSettings DecodeEncoder(const FunctionBlockEntry& e) {
 }
 
 void Encode(const EncoderSettings& s, FunctionBlockEntry& e) {
-  ClearData(e);
-  const int a2 = std::clamp(s.a2, 0, 65535);
-  const int c = std::clamp(s.c, 0, 65535);
-  e.d[0] = static_cast<uint8_t>((s.mode - 1) << 4);
-  PutBcd4(e, 1, a2);
-  PutBcd4(e, 3, c);
-  PutRef(e, 5, s.direction);
-  PutRef(e, 7, s.reset);
-  e.d[9] = static_cast<uint8_t>(((a2 / 10000) << 4) | (c / 10000));
+  BlockValues v{ElementKind::H, s.mode};
+  v.value[0] = std::clamp(s.a2, 0, 65535);
+  v.value[1] = std::clamp(s.c, 0, 65535);
+  v.input = {s.direction, s.reset};
+  Store(v, e);
 }
 
 ControlSettings DecodeControl(const FunctionBlockEntry& e) {
@@ -116,20 +107,12 @@ ControlSettings DecodeControl(const FunctionBlockEntry& e) {
 }
 
 void Encode(const ControlSettings& s, FunctionBlockEntry& e) {
-  ClearData(e);
-  const int acc = std::clamp(s.acceleration, 0, 99999);
-  const int dec = std::clamp(s.deceleration, 0, 99999);
-  const int setF = s.setSource == 0 ? std::clamp(s.setFrequency, 0, 99999) : 0;
-  const int segF = s.segmentSource == 0 ? std::clamp(s.segmentFrequency, 0, 99999) : 0;
-  e.d[0] = static_cast<uint8_t>((s.setSource << 4) | s.segmentSource);
-  PutBcd4(e, 1, acc);
-  PutBcd4(e, 3, dec);
-  PutBcd4(e, 5, setF);
-  PutBcd4(e, 7, segF);
-  PutRef(e, 9, s.forwardReverse);
-  PutRef(e, 11, s.terminal);
-  e.d[13] = static_cast<uint8_t>(((acc / 10000) << 4) | (dec / 10000));
-  e.d[14] = static_cast<uint8_t>(((setF / 10000) << 4) | (segF / 10000));
+  BlockValues v{ElementKind::F};
+  v.source = {s.setSource, s.segmentSource};
+  v.value = {s.acceleration, s.deceleration, s.setSource == 0 ? s.setFrequency : 0,
+             s.segmentSource == 0 ? s.segmentFrequency : 0};
+  v.input = {s.forwardReverse, s.terminal};
+  Store(v, e);
 }
 
 AnalogFormat AnalogFormatOf(int quantity, int unit) {

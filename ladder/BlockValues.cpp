@@ -1,76 +1,82 @@
-// Function-block entries decoded as stored.
+// Function-block entries decoded as stored, through the kind's byte layout.
 #include "ladder/BlockValues.h"
 
 namespace fv {
 
 namespace {
 
-int Hi(uint8_t b) { return b >> 4; }
-int Lo(uint8_t b) { return b & 0x0F; }
-int Bcd4(const FunctionBlockEntry& e, int i) { return BcdPairToInt(e.d[static_cast<size_t>(i)], e.d[static_cast<size_t>(i + 1)]); }
-BlockInput Ref(const FunctionBlockEntry& e, int i) { return {e.d[static_cast<size_t>(i)], e.d[static_cast<size_t>(i + 1)]}; }
+thread_local int BadSlot = 0;
+thread_local BlockInput BadInput{' ', ' '};
 
 }  // namespace
+
+int& SlotNumber(BlockValues& v, BlockSlot s) {
+  switch (s) {
+    case BlockSlot::Mode: return v.mode;
+    case BlockSlot::Quantity: return v.quantity;
+    case BlockSlot::Unit: return v.unit;
+    case BlockSlot::Base1: return v.base[0];
+    case BlockSlot::Base2: return v.base[1];
+    case BlockSlot::Value1: return v.value[0];
+    case BlockSlot::Value2: return v.value[1];
+    case BlockSlot::Value3: return v.value[2];
+    case BlockSlot::Value4: return v.value[3];
+    case BlockSlot::Source1: return v.source[0];
+    case BlockSlot::Source2: return v.source[1];
+    default: BadSlot = 0; return BadSlot;
+  }
+}
+
+int SlotNumber(const BlockValues& v, BlockSlot s) { return SlotNumber(const_cast<BlockValues&>(v), s); }
+
+BlockInput& SlotInput(BlockValues& v, BlockSlot s) {
+  if (s == BlockSlot::Input1) return v.input[0];
+  if (s == BlockSlot::Input2) return v.input[1];
+  BadInput = {' ', ' '};
+  return BadInput;
+}
+
+const BlockInput& SlotInput(const BlockValues& v, BlockSlot s) { return SlotInput(const_cast<BlockValues&>(v), s); }
 
 BlockValues DecodeBlockValues(ElementKind kind, const FunctionBlockEntry& e) {
   BlockValues v;
   v.kind = kind;
-  const auto& d = e.d;
-  switch (kind) {
-    case ElementKind::T:
-      v.mode = Hi(d[0]);
-      v.value = {Bcd4(e, 1), Bcd4(e, 3), 0, 0};
-      v.base = {Lo(d[7]), Hi(d[7])};
-      v.input = {Ref(e, 5), BlockInput{' ', ' '}};
-      break;
-    case ElementKind::C:
-      v.mode = Hi(d[0]);
-      v.value = {Bcd4(e, 1), 0, 0, 0};
-      v.input = {Ref(e, 3), Ref(e, 5)};
-      break;
-    case ElementKind::G:
-      v.mode = Hi(d[0]);
-      v.quantity = Lo(d[0]);
-      v.unit = Lo(d[6]);
-      v.value = {Hi(d[5]) * 10000 + Bcd4(e, 1), Lo(d[5]) * 10000 + Bcd4(e, 3), 0, 0};
-      break;
-    case ElementKind::H:
-      v.mode = Hi(d[0]) + 1;
-      v.value = {Hi(d[9]) * 10000 + Bcd4(e, 1), Lo(d[9]) * 10000 + Bcd4(e, 3), 0, 0};
-      v.input = {Ref(e, 5), Ref(e, 7)};
-      break;
-    case ElementKind::F:
-      v.source = {Hi(d[0]), Lo(d[0])};
-      v.value = {Hi(d[13]) * 10000 + Bcd4(e, 1), Lo(d[13]) * 10000 + Bcd4(e, 3), Hi(d[14]) * 10000 + Bcd4(e, 5),
-                 Lo(d[14]) * 10000 + Bcd4(e, 7)};
-      v.input = {Ref(e, 9), Ref(e, 11)};
-      break;
-    default: break;
+  if (!BlockInfoOf(kind)) return v;
+  const BlockByteLayout& l = ByteLayoutOf(kind);
+  for (int i = 0; i < kBlockSlotCount; ++i) {
+    const auto s = static_cast<BlockSlot>(i);
+    const SlotPlace& p = l.At(s);
+    if (p.how == BytePlace::Ref) {
+      const uint8_t* r = RefOf(e.d, l, s);
+      SlotInput(v, s) = {r[0], r[1]};
+    } else if (p.how != BytePlace::None) {
+      SlotNumber(v, s) = ReadSlot(e.d, p);
+    }
   }
   return v;
 }
 
-std::vector<BlockField> BlockFieldsOf(const BlockValues& v) {
-  auto num = [](int n) { return std::to_string(n); };
-  auto ref = [](const BlockInput& r) { return ElementRefText(r.data()); };
-  switch (v.kind) {
-    case ElementKind::T:
-      return {{"mode", num(v.mode)},         {"base1", num(v.base[0])},    {"base2", num(v.base[1])},
-              {"preset1", num(v.value[0])},  {"preset2", num(v.value[1])}, {"reset", ref(v.input[0])}};
-    case ElementKind::C:
-      return {{"mode", num(v.mode)}, {"dir", ref(v.input[0])}, {"reset", ref(v.input[1])}, {"preset", num(v.value[0])}};
-    case ElementKind::G:
-      return {{"mode", num(v.mode)},       {"quantity", num(v.quantity)}, {"unit", num(v.unit)},
-              {"upper", num(v.value[0])},  {"lower", num(v.value[1])}};
-    case ElementKind::H:
-      return {{"mode", num(v.mode)}, {"dir", ref(v.input[0])}, {"reset", ref(v.input[1])},
-              {"a2", num(v.value[0])},  {"c", num(v.value[1])}};
-    case ElementKind::F:
-      return {{"setsrc", num(v.source[0])},  {"segsrc", num(v.source[1])},  {"acc", num(v.value[0])},
-              {"dec", num(v.value[1])},      {"setfreq", num(v.value[2])},  {"segfreq", num(v.value[3])},
-              {"fwdrev", ref(v.input[0])},   {"term", ref(v.input[1])}};
-    default: return {};
+void WriteBlockValues(const BlockValues& v, FunctionBlockEntry& e) {
+  if (!BlockInfoOf(v.kind)) return;
+  const BlockByteLayout& l = ByteLayoutOf(v.kind);
+  for (int i = 0; i < kBlockSlotCount; ++i) {
+    const auto s = static_cast<BlockSlot>(i);
+    const SlotPlace& p = l.At(s);
+    if (p.how == BytePlace::Ref) WriteRef(e.d, p, SlotInput(v, s).data());
+    else if (p.how != BytePlace::None) WriteSlot(e.d, p, SlotNumber(v, s));
   }
+}
+
+std::vector<BlockField> BlockFieldsOf(const BlockValues& v) {
+  std::vector<BlockField> out;
+  if (!BlockInfoOf(v.kind)) return out;
+  const BlockByteLayout& l = ByteLayoutOf(v.kind);
+  for (int i = 0; i < l.listed; ++i) {
+    const ListedSlot& f = l.listing[static_cast<size_t>(i)];
+    out.push_back({f.name, IsInputSlot(f.slot) ? ElementRefText(SlotInput(v, f.slot).data())
+                                               : std::to_string(SlotNumber(v, f.slot))});
+  }
+  return out;
 }
 
 }  // namespace fv

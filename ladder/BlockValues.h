@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/BlockLayout.h"
 #include "ladder/LadderProgram.h"
 
 namespace fv {
@@ -23,11 +24,20 @@ struct BlockValues {
   int quantity = 0;             // G: V1..V7
   int unit = 0;                 // G: low nibble of d6
   std::array<int, 2> source{};  // F: set and segment frequency source, 0 "n", 1 "V3", 2 "V5"
-  std::array<BlockInput, 2> input{};  // T reset; C, H direction and reset; F FWD/REV and terminal control
+  std::array<BlockInput, 2> input{BlockInput{' ', ' '}, BlockInput{' ', ' '}};  // T reset; C, H direction and reset; F FWD/REV and terminal control
 };
+
+// The member of BlockValues a slot names; SlotInput for Input1/Input2, SlotNumber for the others.
+int& SlotNumber(BlockValues& v, BlockSlot s);
+int SlotNumber(const BlockValues& v, BlockSlot s);
+BlockInput& SlotInput(BlockValues& v, BlockSlot s);
+const BlockInput& SlotInput(const BlockValues& v, BlockSlot s);
+constexpr bool IsInputSlot(BlockSlot s) { return s == BlockSlot::Input1 || s == BlockSlot::Input2; }
 
 // kind must be a function-block kind (T, C, G, H, F).
 BlockValues DecodeBlockValues(ElementKind kind, const FunctionBlockEntry& e);
+// Writes every value of v.kind into its data bytes; bytes the kind does not use stay.
+void WriteBlockValues(const BlockValues& v, FunctionBlockEntry& e);
 
 // The values of a block as (name, text) pairs in a fixed order per kind: numbers in decimal,
 // inputs in the element text form (empty for none).

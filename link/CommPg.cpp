@@ -1,6 +1,10 @@
 // The send-and-wait machinery of the serial line and the request builders on top of it.
 #include "link/CommPg.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 
@@ -11,6 +15,15 @@ namespace fv::link {
 namespace {
 // Bytes beyond this are dropped while nobody reads them, as a driver queue would.
 constexpr size_t kQueueLimit = 4096;
+
+// The pause before each request and the reply wait are timed to the character; the kernel's
+// default 50 us of timer slack per sleep would add up over a long transfer.
+void TightenTimers()
+{
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+}
 }  // namespace
 
 const char* ToString(LinkResult r)
@@ -79,6 +92,7 @@ OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings
   receiveClosed_ = true;
   armed_ = false;
   running_ = true;
+  TightenTimers();  // the thread that sends the requests
   try {
     receiver_ = std::thread(&CommPg::ReceiveThread, this);
   } catch (const std::system_error&) {
@@ -104,6 +118,7 @@ void CommPg::ClosePort()
 
 void CommPg::ReceiveThread()
 {
+  TightenTimers();
   std::array<uint8_t, 512> chunk;
   while (running_) {
     if (!line_->WaitReadable()) continue;
@@ -230,14 +245,6 @@ LinkResult CommPg::Outcome() const
   return LinkResult::Ok;
 }
 
-RequestOutcome CommPg::LastOutcome() const
-{
-  RequestOutcome o;
-  o.result = Outcome();
-  if (o.result == LinkResult::Exception) o.exceptionCode = ExceptionCodeOfReply();
-  return o;
-}
-
 std::string CommPg::Reply() const
 {
   std::lock_guard lock(mutex_);
@@ -269,16 +276,6 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
   if (trace_)
     trace_({transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)});
-  return r;
-}
-
-LinkResult CommPg::WithRetry(const std::function<LinkResult()>& request, int attempts)
-{
-  LinkResult r = LinkResult::TimeOut;
-  for (int i = 0; i < attempts; ++i) {
-    r = request();
-    if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
-  }
   return r;
 }
 

@@ -68,10 +68,6 @@ OpenFailure DescribeOpenFailure(OpenResult r, int port);
 // "Check Sum Error !!", or the exception code's message (ExceptionStringId / ExceptionDialogId).
 inline constexpr int kTimeOutDialogId = 5;
 inline constexpr int kBadReplyDialogId = 6;
-struct RequestOutcome {
-  LinkResult result = LinkResult::Ok;
-  uint8_t exceptionCode = 0;  // set for LinkResult::Exception only
-};
 
 // Kinds of ReadFunctionValue, next to the function-block table.
 using fv::FunctionValueKind;
@@ -105,19 +101,6 @@ public:
   void SetStation(uint8_t station) { station_ = station; }
   uint8_t Station() const { return station_; }
 
-  // Sends the transmit buffer and waits for the reply; the flags below hold the outcome.
-  void SetTransmit(std::string frame) { transmit_ = std::move(frame); }
-  const std::string& Transmit() const { return transmit_; }
-  void Transact();
-
-  bool AwaitingReply() const { return awaitingReply_.load(); }
-  bool ReplyBad() const { return replyBad_.load(); }
-  bool ExceptionReply() const { return exceptionReply_.load(); }
-  // The three flags as one named result, in the order callers must read them.
-  LinkResult Outcome() const;
-  // The same with the exception code, all a caller needs for the standard messages.
-  RequestOutcome LastOutcome() const;
-
   // The reply of the last request (at most 300 bytes) and what it decodes to.
   std::string Reply() const;
   std::optional<uint16_t> ReplyValue(int k) const;
@@ -126,7 +109,8 @@ public:
   // Called after every request sent, on the caller's thread; empty for none.
   void SetTrace(std::function<void(const FrameTrace&)> trace) { trace_ = std::move(trace); }
 
-  // Request builders: one attempt each. A read checks that its reply carries every register.
+  // Request builders: one attempt each, named by their result. A read checks that its reply
+  // carries every register. The retry rule and the standard messages are LinkSession::Request's.
   LinkResult ReadRegisters(uint16_t first, int count);
   LinkResult WriteRegister(uint16_t reg, uint16_t value);
   LinkResult WriteRegisters(uint16_t first, std::span<const uint16_t> values);
@@ -147,9 +131,6 @@ public:
   LinkResult ReadFunctionValue(FunctionValueKind kind, int n);
   LinkResult WriteForce(int kind, uint16_t value);
 
-  // The retry rule: again after a time-out or a bad reply, never after an exception.
-  static LinkResult WithRetry(const std::function<LinkResult()>& request, int attempts = kAttempts);
-
   // Last hex digit of register 0 of the reply ('0' stopped / '3' ladder may run).
   char LastDigitOfReply() const;
 
@@ -157,7 +138,18 @@ public:
   static uint16_t ForceRegister(int kind);
 
 private:
+  // Tests look at the three flags of the wire exchange directly.
+  friend struct CommPgProbe;
   using Clock = std::chrono::steady_clock;
+
+  // Sends the transmit buffer and waits for the reply; the three flags hold the outcome, read
+  // in this order: awaiting reply (time-out), reply bad, exception reply.
+  void Transact();
+  LinkResult Outcome() const;
+  bool AwaitingReply() const { return awaitingReply_.load(); }
+  bool ReplyBad() const { return replyBad_.load(); }
+  bool ExceptionReply() const { return exceptionReply_.load(); }
+
   // A request that timed out: its reply may still come while the station is asked something else.
   struct Owed {
     std::string frame;

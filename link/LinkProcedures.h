@@ -84,6 +84,31 @@ bool CheckDoubleUse(const ProjectData& project, RunState& run, LinkUi& ui);
 WriteReport WriteTransfer(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui,
                           std::string_view entry, bool all);
 
+// The value a parameter Write sends for `code`: the project's setting, with the conversions of a
+// new module (version 220 and up): 3-11 above 20.0 % as 5.0 % (converted311 set), 5-10 outside
+// 1..9999 as 1000, 5-11 above 4 as 0.
+uint16_t SentParameterValue(const ProjectData& project, int code, int driveVersion, bool* converted311 = nullptr);
+
+// A block or parameter whose read-back differs from what the Write sent.
+struct WriteDifference {
+  std::string name;        // "3-11", "lines 5-8" (a ladder frame), "T2"
+  bool parameter = false;  // a parameter: its code and, as settings, the value sent and read back
+  int code = 0;
+  int32_t sent = 0;
+  int32_t read = 0;
+};
+
+struct VerifyReport {
+  ProcedureResult result = ProcedureResult::Failed;  // Done: every value was read back
+  std::vector<WriteDifference> differences;
+};
+
+// Reads back from the current station everything a Write of the project sent and compares it
+// with what was sent (the same conversions, the same upper frequency limit). A failed read has
+// the standard handling; the project is never changed. The broadcast address cannot be read
+// back: Failed, without a message.
+VerifyReport VerifyWrite(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui);
+
 // Ladder run and stop: the station picker (unless monitoring), the version, then register 816.
 ProcedureResult RunLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui);
 ProcedureResult StopLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui);

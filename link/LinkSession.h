@@ -27,8 +27,10 @@ class LinkSession {
 public:
   explicit LinkSession(PortTable ports = PortTable());
 
-  // The line. Procedures go through Request; the monitor poll reaches CommPg directly for now.
+  // The line. Requests go through Request; CommPg's builders are single attempts.
   CommPg& Comm() { return comm_; }
+  // Every frame sent, with its reply and outcome (fvcli --trace).
+  void SetTrace(std::function<void(const FrameTrace&)> trace) { comm_.SetTrace(std::move(trace)); }
   const PortTable& Ports() const { return ports_; }
   void SetPorts(PortTable ports) { ports_ = std::move(ports); }
   LineSettings settings;

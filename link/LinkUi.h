@@ -63,6 +63,8 @@ struct LinkMessage {
 
 class LinkUi {
 public:
+  static constexpr int kMonitorErrorDialog = 11;  // "Communication Error!!", Continue / Abort
+
   virtual ~LinkUi() = default;
 
   // The text of string `id` of the resource library (progress lines are formatted from these).
@@ -73,6 +75,14 @@ public:
   virtual bool AskYesNo(int textId, int captionId) = 0;
   // Dialog 53 or 54, after the warning beep when `beep`; true for "&Continue", false for "&Abort".
   virtual bool AskContinue(int dialogId, bool beep) = 0;
+  // The monitor's communication error for one station (dialog 62: "Communication Error !!" and
+  // "Station: 007"), after the warning beep; true for "&Continue", false for "&Abort". A face
+  // that does not override it asks with dialog 11, which reads the same without the station.
+  virtual bool AskMonitorContinue(int station)
+  {
+    (void)station;
+    return AskContinue(kMonitorErrorDialog, true);
+  }
   // Dialog 20 or 63: a number 1..9999 typed hidden (the dialog does not accept 0); nullopt on
   // Cancel.
   virtual std::optional<int> AskPassword(int dialogId) = 0;

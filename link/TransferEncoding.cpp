@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ladder/BlockValues.h"
 #include "link/RegisterMap.h"
 
 namespace fv::link {
@@ -37,19 +38,7 @@ constexpr uint8_t kNormal = 0x03;
 
 int Digit(uint16_t w, int position) { return (w >> (4 * position)) & 0xF; }  // 0 = last digit
 
-int Plain4(uint8_t hi, uint8_t lo) { return BcdPairToInt(hi, lo); }
-int Plain5(uint8_t hi, uint8_t lo, int tenThousands) { return tenThousands * 10000 + BcdPairToInt(hi, lo); }
-
 uint16_t ToRegister(long long v) { return static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535)); }
-
-void StorePlain4(int v, uint8_t& hi, uint8_t& lo) { IntToBcdPair(v % 10000, hi, lo); }
-// Five-digit fields: the ten-thousands digit goes to the nibble the caller names.
-int StorePlain5(int v, uint8_t& hi, uint8_t& lo)
-{
-  v = std::clamp(v, 0, 99999);
-  IntToBcdPair(v % 10000, hi, lo);
-  return v / 10000;
-}
 
 }  // namespace
 
@@ -196,51 +185,29 @@ int AnalogLimitFromRegister(uint16_t reg, int quantity, int unit, int upper)
 
 std::vector<uint16_t> EncodeBlock(const LadderProgram& program, ElementKind kind, int n, int upperLimit)
 {
-  auto code = [](const uint8_t* ref) { return ContactCode(ref); };
+  const FunctionBlockKindInfo* info = BlockInfoOf(kind);
+  if (!info) return {};
+  const BlockByteLayout& l = ByteLayoutOf(kind);
+  const BlockValues v = DecodeBlockValues(kind, (program.*info->table)[n]);
   std::vector<uint16_t> w;
-  switch (kind) {
-    case ElementKind::T: {
-      const auto& d = program.TimerTable[n].d;
-      const int first = (d[7] & 0xF) + 4 * (d[7] >> 4);
-      w.push_back(static_cast<uint16_t>(((first & 0xF) << 12) | ((d[0] >> 4) << 8) | code(&d[5])));
-      w.push_back(ToRegister(Plain4(d[1], d[2])));
-      w.push_back(ToRegister(Plain4(d[3], d[4])));
-      break;
+  for (int i = 0; i < l.wordCount; ++i) {
+    const BlockWord& word = l.words[static_cast<size_t>(i)];
+    if (word.count == 1 && word.parts[0].bits == 16) {
+      const WordPart& part = word.parts[0];
+      const int value = SlotNumber(v, part.slot);
+      w.push_back(part.as == WordValue::AnalogLimit ? AnalogLimitToRegister(value, v.quantity, v.unit, upperLimit)
+                                                   : ToRegister(value));
+      continue;
     }
-    case ElementKind::C: {
-      const auto& d = program.CounterTable[n].d;
-      w.push_back(static_cast<uint16_t>(d[0] >> 4));
-      w.push_back(static_cast<uint16_t>((code(&d[3]) << 8) | code(&d[5])));
-      w.push_back(ToRegister(Plain4(d[1], d[2])));
-      break;
+    // Digits and codes side by side; a time-base pair may carry into the digit above.
+    unsigned sum = 0;
+    for (int k = 0; k < word.count; ++k) {
+      const WordPart& part = word.parts[static_cast<size_t>(k)];
+      const unsigned value = part.as == WordValue::Code ? ContactCode(SlotInput(v, part.slot).data())
+                                                        : static_cast<unsigned>(SlotNumber(v, part.slot) - l.At(part.slot).bias);
+      sum += value << part.shift;
     }
-    case ElementKind::G: {
-      const auto& d = program.AnalogCompareTable[n].d;
-      const int quantity = d[0] & 0xF, unit = d[6] & 0xF;
-      w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (unit << 4) | quantity));
-      w.push_back(AnalogLimitToRegister(Plain5(d[1], d[2], d[5] >> 4), quantity, unit, upperLimit));
-      w.push_back(AnalogLimitToRegister(Plain5(d[3], d[4], d[5] & 0xF), quantity, unit, upperLimit));
-      break;
-    }
-    case ElementKind::H: {
-      const auto& d = program.EncoderCompareTable[n].d;
-      w.push_back(static_cast<uint16_t>(d[0] >> 4));
-      w.push_back(static_cast<uint16_t>((code(&d[5]) << 8) | code(&d[7])));
-      w.push_back(ToRegister(Plain5(d[3], d[4], d[9] & 0xF)));
-      w.push_back(ToRegister(Plain5(d[1], d[2], d[9] >> 4)));
-      break;
-    }
-    case ElementKind::F: {
-      const auto& d = program.ControlBlockTable[n].d;
-      w.push_back(static_cast<uint16_t>(((d[0] >> 4) << 8) | (d[0] & 0xF)));
-      w.push_back(static_cast<uint16_t>((code(&d[11]) << 8) | code(&d[9])));
-      w.push_back(ToRegister(Plain5(d[1], d[2], d[13] >> 4)));
-      w.push_back(ToRegister(Plain5(d[3], d[4], d[13] & 0xF)));
-      w.push_back(ToRegister(Plain5(d[5], d[6], d[14] >> 4)));
-      w.push_back(ToRegister(Plain5(d[7], d[8], d[14] & 0xF)));
-      break;
-    }
-    default: break;
+    w.push_back(static_cast<uint16_t>(sum));
   }
   return w;
 }
@@ -249,61 +216,37 @@ void DecodeBlock(std::span<const uint16_t> w, ElementKind kind, int n, int upper
 {
   const FunctionBlockKindInfo* info = BlockInfoOf(kind);
   if (!info || w.size() < static_cast<size_t>(info->write.count) || !info->HasNumber(n)) return;
-  auto ref = [](uint16_t codeByte, uint8_t* out) { DecodeContact(static_cast<uint8_t>(codeByte), out); };
-  switch (kind) {
-    case ElementKind::T: {
-      auto& d = program.TimerTable[n].d;
-      const int first = Digit(w[0], 3);
-      d[7] = static_cast<uint8_t>(((first >> 2) << 4) | (first & 3));
-      d[0] = static_cast<uint8_t>(Digit(w[0], 2) << 4);
-      ref(w[0] & 0xFF, &d[5]);
-      StorePlain4(w[1], d[1], d[2]);
-      StorePlain4(w[2], d[3], d[4]);
-      break;
+  const BlockByteLayout& l = ByteLayoutOf(kind);
+  FunctionBlockEntry& entry = (program.*info->table)[n];
+  BlockValues v = DecodeBlockValues(kind, entry);
+  // Digits and codes first: an analog limit's conversion needs the quantity and unit.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < l.wordCount; ++i) {
+      const BlockWord& word = l.words[static_cast<size_t>(i)];
+      const uint16_t value = w[static_cast<size_t>(i)];
+      for (int k = 0; k < word.count; ++k) {
+        const WordPart& part = word.parts[static_cast<size_t>(k)];
+        const bool whole = part.as == WordValue::Number || part.as == WordValue::AnalogLimit || part.as == WordValue::Divisor;
+        if (whole != (pass == 1)) continue;
+        switch (part.as) {
+          case WordValue::Stored:
+            SlotNumber(v, part.slot) = ((value >> part.shift) & ((1u << part.bits) - 1)) + l.At(part.slot).bias;
+            break;
+          case WordValue::Code: {
+            uint8_t ref[2];
+            DecodeContact(static_cast<uint8_t>(value >> part.shift), ref);
+            SlotInput(v, part.slot) = {ref[0], ref[1]};
+            break;
+          }
+          case WordValue::Number: SlotNumber(v, part.slot) = value; break;
+          case WordValue::Divisor: SlotNumber(v, part.slot) = value == 0 ? 1 : value; break;
+          case WordValue::AnalogLimit:
+            SlotNumber(v, part.slot) = AnalogLimitFromRegister(value, v.quantity, v.unit, upperLimit);
+            break;
+        }
+      }
     }
-    case ElementKind::C: {
-      auto& d = program.CounterTable[n].d;
-      d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
-      ref(w[1] >> 8, &d[3]);
-      ref(w[1] & 0xFF, &d[5]);
-      StorePlain4(w[2], d[1], d[2]);
-      break;
-    }
-    case ElementKind::G: {
-      auto& d = program.AnalogCompareTable[n].d;
-      const int quantity = Digit(w[0], 0), unit = Digit(w[0], 1);
-      d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | quantity);
-      d[6] = static_cast<uint8_t>((d[6] & 0xF0) | unit);
-      const int hiU = StorePlain5(AnalogLimitFromRegister(w[1], quantity, unit, upperLimit), d[1], d[2]);
-      const int hiL = StorePlain5(AnalogLimitFromRegister(w[2], quantity, unit, upperLimit), d[3], d[4]);
-      d[5] = static_cast<uint8_t>((hiU << 4) | hiL);
-      break;
-    }
-    case ElementKind::H: {
-      auto& d = program.EncoderCompareTable[n].d;
-      d[0] = static_cast<uint8_t>(Digit(w[0], 0) << 4);
-      ref(w[1] >> 8, &d[5]);
-      ref(w[1] & 0xFF, &d[7]);
-      const int hiC = StorePlain5(w[2] == 0 ? 1 : w[2], d[3], d[4]);  // a divisor of 0 reads as 1
-      const int hiA = StorePlain5(w[3], d[1], d[2]);
-      d[9] = static_cast<uint8_t>((hiA << 4) | hiC);
-      break;
-    }
-    case ElementKind::F: {
-      auto& d = program.ControlBlockTable[n].d;
-      d[0] = static_cast<uint8_t>((Digit(w[0], 2) << 4) | Digit(w[0], 0));
-      ref(w[1] >> 8, &d[11]);
-      ref(w[1] & 0xFF, &d[9]);
-      const int a = StorePlain5(w[2], d[1], d[2]);
-      const int b = StorePlain5(w[3], d[3], d[4]);
-      const int c = StorePlain5(w[4], d[5], d[6]);
-      const int e = StorePlain5(w[5], d[7], d[8]);
-      d[13] = static_cast<uint8_t>((a << 4) | b);
-      d[14] = static_cast<uint8_t>((c << 4) | e);
-      break;
-    }
-    default: break;
-  }
+  WriteBlockValues(v, entry);
 }
 
 std::vector<RegisterBlock> EncodeProgram(const LadderProgram& program, int upperLimit)

@@ -159,7 +159,8 @@ std::string WithEnding(const std::string& name, const char* ending)
   return CapText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ending, kFileNameLength);
 }
 
-void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, ReadReport& report)
+void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, int driveHorsepower,
+               ReadReport& report)
 {
   if (!run.DocumentOpen) {
     project.LadderPage = ladder;
@@ -186,7 +187,12 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     p.ControlBlockTable = s.ControlBlockTable;
     project.CompareDocument = false;
   } else {
+    // The project becomes the drive's model: its defaults are that model's, the settings what
+    // the drive holds.
+    project.HorsepowerCode = driveHorsepower;
+    project.CompareDocument = false;
     ApplyStagedParameters(project, staging);
+    ApplyDefaults(project, true);
   }
   project.ProjectModified = true;
 }
@@ -208,6 +214,20 @@ const std::vector<int>& WrittenParameterCodes()
     return out;
   }();
   return codes;
+}
+
+uint16_t SentParameterValue(const ProjectData& project, int code, int driveVersion, bool* converted311)
+{
+  int32_t v = SettingOf(project, code);
+  if (driveVersion >= kLastOldModule) {
+    if (code == kCode311 && v > 200) {
+      v = 50;
+      if (converted311) *converted311 = true;
+    }
+    if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
+    if (code == kCode511 && v > 4) v = 0;
+  }
+  return static_cast<uint16_t>(v);
 }
 
 ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& run, LinkUi& ui, const ReadRequest& request)
@@ -265,7 +285,7 @@ ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& ru
     report.result = ToResult(s);
     return report;
   }
-  ApplyRead(project, run, request.ladder, report.staging, report);
+  ApplyRead(project, run, request.ladder, report.staging, session.driveHorsepower, report);
   report.result = ProcedureResult::Done;
   return report;
 }
@@ -338,7 +358,6 @@ StationEnd WriteParameters(LinkSession& session, const ProjectData& project, Run
   }
   const std::vector<int>& codes = WrittenParameterCodes();
   const std::string text = ui.Text(kWriteParametersText);
-  const bool newModule = session.driveVersion >= kLastOldModule;
   ui.ProgressBegin(text, static_cast<int>(codes.size()));
   for (int code : codes) {
     if (ui.Cancelled()) {
@@ -346,19 +365,12 @@ StationEnd WriteParameters(LinkSession& session, const ProjectData& project, Run
       return StationEnd::Cancelled;
     }
     ui.ProgressText(ParameterLine(text, code));
-    int32_t v = SettingOf(project, code);
-    if (newModule) {
-      if (code == kCode311 && v > 200) {
-        v = 50;
-        if (!noticeShown) {
-          noticeShown = true;
-          Tell(run, ui, LinkMessage::Text(ui::NewModuleNotice, ui::MessageBoxCaption, false));
-        }
-      }
-      if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
-      if (code == kCode511 && v > 4) v = 0;
+    bool converted311 = false;
+    const uint16_t value = SentParameterValue(project, code, session.driveVersion, &converted311);
+    if (converted311 && !noticeShown) {
+      noticeShown = true;
+      Tell(run, ui, LinkMessage::Text(ui::NewModuleNotice, ui::MessageBoxCaption, false));
     }
-    const auto value = static_cast<uint16_t>(v);
     const LinkResult r = session.Request([code, value](CommPg& c) { return c.WriteParameter(code, value); });
     if (r != LinkResult::Ok) {
       ui.ProgressEnd();
@@ -419,6 +431,113 @@ WriteReport WriteTransfer(LinkSession& session, const ProjectData& project, RunS
     }
   }
   report.result = ProcedureResult::Done;
+  return report;
+}
+
+namespace {
+
+// Reads `count` registers from `first` and compares them with `sent`; false when the read failed.
+bool ReadBack(LinkSession& session, RunState& run, LinkUi& ui, uint16_t first, const std::vector<uint16_t>& sent,
+              bool& differs)
+{
+  const LinkResult r = session.Request(
+      [&](CommPg& c) { return c.ReadRegisters(first, static_cast<int>(sent.size())); });
+  if (r != LinkResult::Ok) {
+    TellOutcome(session, run, ui, r);
+    return false;
+  }
+  differs = false;
+  for (size_t k = 0; k < sent.size(); ++k)
+    if (session.Value(static_cast<int>(k)) != sent[k]) differs = true;
+  return true;
+}
+
+Step VerifyLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui,
+                  std::vector<WriteDifference>& differences)
+{
+  const LadderProgram& program = project.Ladder;
+  auto block = [&](int textId, int count, const std::function<uint16_t(int)>& first,
+                   const std::function<std::vector<uint16_t>(int)>& sent, const std::function<std::string(int)>& name) {
+    ui.ProgressBegin(ui.Text(textId), count);
+    for (int i = 0; i < count; ++i) {
+      if (ui.Cancelled()) {
+        ui.ProgressEnd();
+        return Step::Cancelled;
+      }
+      bool differs = false;
+      if (!ReadBack(session, run, ui, first(i), sent(i), differs)) {
+        ui.ProgressEnd();
+        return Step::Failed;
+      }
+      if (differs) differences.push_back({name(i)});
+      ui.ProgressStep();
+    }
+    ui.ProgressEnd();
+    return Step::Ok;
+  };
+  Step s = block(
+      kReadLadderText, reg::LadderFrames, [](int f) { return reg::LadderFrame(f); },
+      [&](int f) {
+        const auto words = EncodeLadderFrame(program, f);
+        return std::vector<uint16_t>(words.begin(), words.end());
+      },
+      [](int f) { return "lines " + std::to_string(4 * f + 1) + "-" + std::to_string(4 * f + 4); });
+  if (s != Step::Ok) return s;
+  int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
+  auto kind = [&](int textId, ElementKind k) {
+    const FunctionBlockKindInfo& l = *BlockInfoOf(k);
+    return block(
+        textId, l.entries, [&](int i) { return l.WriteRegister(i + 1); },
+        [&](int i) { return EncodeBlock(program, k, i + 1, upper); },
+        [&](int i) { return std::string(1, InfoOf(k).upper) + std::to_string(i + 1); });
+  };
+  return RunBlocks(session, run, ui, true, upper, kind,
+                   {kReadTimerText, kReadCounterText, kReadAnalogText, kReadEncoderText, kReadControlText});
+}
+
+Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui,
+                      std::vector<WriteDifference>& differences)
+{
+  const std::vector<int>& codes = WrittenParameterCodes();
+  const std::string text = ui.Text(kReadParametersText);
+  ui.ProgressBegin(text, static_cast<int>(codes.size()));
+  for (int code : codes) {
+    if (ui.Cancelled()) {
+      ui.ProgressEnd();
+      return Step::Cancelled;
+    }
+    ui.ProgressText(ParameterLine(text, code));
+    const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
+    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    if (r != LinkResult::Ok) {
+      ui.ProgressEnd();
+      TellOutcome(session, run, ui, r);
+      return Step::Failed;
+    }
+    if (session.Value() != sent)
+      differences.push_back(
+          {ParameterLine("", code).substr(2), true, code, FromRegister(code, sent), FromRegister(code, session.Value())});
+    ui.ProgressStep();
+  }
+  ui.ProgressEnd();
+  return Step::Ok;
+}
+
+}  // namespace
+
+VerifyReport VerifyWrite(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui)
+{
+  VerifyReport report;
+  if (!session.Linked()) {
+    Tell(run, ui, LinkMessage::Dialog(ui::NotLinkedDialog));
+    report.result = ProcedureResult::NotLinked;
+    return report;
+  }
+  // Nobody answers the broadcast address: there is nothing to read back.
+  if (session.Station() == kBroadcastStation) return report;
+  const Step s = project.LadderPage ? VerifyLadder(session, project, run, ui, report.differences)
+                                    : VerifyParameters(session, project, run, ui, report.differences);
+  report.result = s == Step::Ok ? ProcedureResult::Done : ToResult(s);
   return report;
 }
 

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ladder/BlockLayout.h"
 #include "simulator/LadderSimulator.h"
 
 namespace fv {
 
 namespace {
 
-int Bcd4(const std::array<uint8_t, kFunctionBlockDataBytes>& d, int first) {
-  return BcdPairToInt(d[static_cast<size_t>(first)], d[static_cast<size_t>(first + 1)]);
-}
-int HighNibble(uint8_t b) { return b >> 4; }
-int LowNibble(uint8_t b) { return b & 0x0F; }
+using S = BlockSlot;
+constexpr const BlockByteLayout& kT = layout::kTimer;
+constexpr const BlockByteLayout& kC = layout::kCounter;
+constexpr const BlockByteLayout& kG = layout::kAnalog;
+constexpr const BlockByteLayout& kH = layout::kEncoder;
+constexpr const BlockByteLayout& kF = layout::kControl;
 
 // Coil word after a scan: an edge is remembered in bit 7 until the coil has been off once.
 int32_t AdvanceCoilWord(int32_t w) {
@@ -27,8 +29,7 @@ int32_t AdvanceCoilWord(int32_t w) {
 }  // namespace
 
 void LadderSimulator::AccumulateElapsed(const LadderProgram& program, int n, int which) {
-  const uint8_t bases = program.TimerTable[n].d[7];
-  const int base = which == 1 ? LowNibble(bases) : HighNibble(bases);
+  const int base = ReadSlot(program.TimerTable[n].d, kT, which == 1 ? S::Base1 : S::Base2);
   uint32_t now;
   switch (base) {
     case 0: now = clock.hundredths; break;
@@ -56,12 +57,12 @@ void LadderSimulator::ClearTimer(int n) {
 
 void LadderSimulator::EvaluateTimer(const LadderProgram& program, int n) {
   const auto& d = program.TimerTable[n].d;
-  const int P1 = Bcd4(d, 1);
-  const int P2 = Bcd4(d, 3);
-  const int mode = HighNibble(d[0]);
+  const int P1 = ReadSlot(d, kT, S::Value1);
+  const int P2 = ReadSlot(d, kT, S::Value2);
+  const int mode = ReadSlot(d, kT, S::Mode);
   auto& t = timers[static_cast<size_t>(n)];
   uint8_t& T = image.Bit(ElementKind::T, n);
-  const bool resetOn = ReadElementRef(&d[5]) == 1;
+  const bool resetOn = ReadElementRef(RefOf(d, kT, S::Input1)) == 1;
 
   auto onDelay = [&] {
     AccumulateElapsed(program, n, 1);
@@ -159,14 +160,14 @@ void LadderSimulator::EvaluateTimer(const LadderProgram& program, int n) {
 
 void LadderSimulator::EvaluateCounter(const LadderProgram& program, int n) {
   const auto& d = program.CounterTable[n].d;
-  const int P = Bcd4(d, 1);
-  const int mode = HighNibble(d[0]);
+  const int P = ReadSlot(d, kC, S::Value1);
+  const int mode = ReadSlot(d, kC, S::Mode);
   auto& c = counters[static_cast<size_t>(n)];
   uint8_t& C = image.Bit(ElementKind::C, n);
   if (mode >= 1 && mode <= 4) {
     const bool overtaking = mode == 2 || mode == 4;
-    const bool resetOn = ReadElementRef(&d[5]) == 1;
-    if (ReadElementRef(&d[3]) == 0) {
+    const bool resetOn = ReadElementRef(RefOf(d, kC, S::Input2)) == 1;
+    if (ReadElementRef(RefOf(d, kC, S::Input1)) == 0) {
       c.loadDone = 1;
       if (resetOn) {
         c.count = 0;
@@ -214,22 +215,22 @@ void LadderSimulator::EvaluateCounter(const LadderProgram& program, int n) {
 
 void LadderSimulator::EvaluateAnalogCompare(const LadderProgram& program, int n) {
   const auto& d = program.AnalogCompareTable[n].d;
-  const int upper = HighNibble(d[5]) * 10000 + Bcd4(d, 1);
-  const int lower = LowNibble(d[5]) * 10000 + Bcd4(d, 3);
+  const int upper = ReadSlot(d, kG, S::Value1);
+  const int lower = ReadSlot(d, kG, S::Value2);
   uint8_t& G = image.Bit(ElementKind::G, n);
   if (analogs[static_cast<size_t>(n)].enable == 0) {
     G = 0;
     return;
   }
-  const int q = LowNibble(d[0]);
-  const int unit = LowNibble(d[6]);
+  const int q = ReadSlot(d, kG, S::Quantity);
+  const int unit = ReadSlot(d, kG, S::Unit);
   int value = 0;
   if (Quantities::HasUnits(q)) {
     if (unit < kUnitCount) value = quantities.Unit(q, static_cast<AnalogUnit>(unit));
   } else if (q >= 1 && q <= kQuantityCount) {
     value = quantities.QuantityValue[static_cast<size_t>(q)];
   }
-  switch (HighNibble(d[0])) {
+  switch (ReadSlot(d, kG, S::Mode)) {
     case 1: G = value <= lower ? 1 : 0; break;
     case 2: G = value >= upper ? 1 : 0; break;
     case 3: G = (lower <= value && value <= upper) ? 1 : 0; break;
@@ -239,10 +240,10 @@ void LadderSimulator::EvaluateAnalogCompare(const LadderProgram& program, int n)
 
 void LadderSimulator::EvaluateEncoderCompare(const LadderProgram& program, int n) {
   const auto& d = program.EncoderCompareTable[n].d;
-  const int64_t A2 = HighNibble(d[9]) * 10000 + Bcd4(d, 1);
-  int64_t C = LowNibble(d[9]) * 10000 + Bcd4(d, 3);
+  const int64_t A2 = ReadSlot(d, kH, S::Value1);
+  int64_t C = ReadSlot(d, kH, S::Value2);
   if (C == 0) C = 1;
-  const bool up = ReadElementRef(&d[5]) == 0;
+  const bool up = ReadElementRef(RefOf(d, kH, S::Input1)) == 0;
   auto& e = encoders[static_cast<size_t>(n)];
   uint8_t& H = image.Bit(ElementKind::H, n);
   if (e.enable == 0) {
@@ -250,9 +251,10 @@ void LadderSimulator::EvaluateEncoderCompare(const LadderProgram& program, int n
     e.pendingPulses = 0;
     return;
   }
-  const int mode = HighNibble(d[0]);
-  if (mode != 0 && mode != 1) return;
-  if (ReadElementRef(&d[7]) == 1) {
+  // Mode 1 counts up to A2 (A1/C >= A2), mode 2 down to it.
+  const int mode = ReadSlot(d, kH, S::Mode);
+  if (mode != 1 && mode != 2) return;
+  if (ReadElementRef(RefOf(d, kH, S::Input2)) == 1) {
     e.pendingPulses = 0;
     e.A1 = 0;
     e.currentValue = 0;
@@ -267,7 +269,7 @@ void LadderSimulator::EvaluateEncoderCompare(const LadderProgram& program, int n
   e.A1 = static_cast<uint32_t>(a1);
   e.currentValue = static_cast<int>(std::min<int64_t>(a1 / C, 65535));
   e.pendingPulses = 0;
-  if (mode == 0) H = e.currentValue >= A2 ? 1 : 0;
+  if (mode == 1) H = e.currentValue >= A2 ? 1 : 0;
   else H = e.currentValue <= A2 ? 1 : 0;
 }
 
@@ -277,10 +279,10 @@ void LadderSimulator::EvaluateControlBlocks(const LadderProgram& program) {
     if (image.F[static_cast<size_t>(i)] == 1) n = i;
   if (n == 0) return;
   const auto& d = program.ControlBlockTable[n].d;
-  status.reverse = static_cast<uint8_t>(ReadElementRef(&d[9]));
-  const bool terminal = ReadElementRef(&d[11]) == 1;
-  const int source = terminal ? LowNibble(d[0]) : HighNibble(d[0]);
-  const int ownValue = terminal ? LowNibble(d[14]) * 10000 + Bcd4(d, 7) : HighNibble(d[14]) * 10000 + Bcd4(d, 5);
+  status.reverse = static_cast<uint8_t>(ReadElementRef(RefOf(d, kF, S::Input1)));
+  const bool terminal = ReadElementRef(RefOf(d, kF, S::Input2)) == 1;
+  const int source = ReadSlot(d, kF, terminal ? S::Source2 : S::Source1);
+  const int ownValue = ReadSlot(d, kF, terminal ? S::Value4 : S::Value3);
   int& V1 = quantities.QuantityValue[1];
   switch (source) {
     case 0: V1 = ownValue; break;
@@ -294,12 +296,12 @@ void LadderSimulator::LoadSimulationPresets(const LadderProgram& program) {
   for (int n = 1; n <= InfoOf(ElementKind::C).maxNumber; ++n) {
     const auto& d = program.CounterTable[n].d;
     auto& c = counters[static_cast<size_t>(n)];
-    const int P = Bcd4(d, 1);
-    if (ReadElementRef(&d[5]) == 0 && ReadElementRef(&d[3]) == 1) {
+    const int P = ReadSlot(d, kC, S::Value1);
+    if (ReadElementRef(RefOf(d, kC, S::Input2)) == 0 && ReadElementRef(RefOf(d, kC, S::Input1)) == 1) {
       c.count = P;
       c.loadedPreset = P;
     }
-    const int mode = HighNibble(d[0]);
+    const int mode = ReadSlot(d, kC, S::Mode);
     if ((mode == 3 || mode == 4) && c.hasRetainedCount) c.count = c.retainedCount;
   }
 }

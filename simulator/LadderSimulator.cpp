@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "ladder/BlockLayout.h"
 #include "project/RunState.h"
 #include "simulator/VerticalLinks.h"
 
@@ -307,7 +308,7 @@ bool LadderSimulator::Stop(RunState& rs, const LadderProgram& program) {
   if (rs.SimulationActive) {
     // Counters "with power down retain" keep their count for the next run of this project.
     for (int n = 1; n <= InfoOf(ElementKind::C).maxNumber; ++n) {
-      const int mode = program.CounterTable[n].d[0] >> 4;
+      const int mode = ReadSlot(program.CounterTable[n].d, layout::kCounter, BlockSlot::Mode);
       auto& c = counters[static_cast<size_t>(n)];
       c.hasRetainedCount = (mode == 3 || mode == 4);
       c.retainedCount = c.hasRetainedCount ? c.count : 0;

@@ -16,6 +16,8 @@ namespace fv {
 struct DriveValues {
   std::array<int, 12> w{};
   int faultCode = 0;
+  // Register 290 of a monitored drive: S1..S6, AIN in bits 0..6, relays R1, R2 in bits 10, 11.
+  uint16_t terminals = 0;
   void Clear() { *this = DriveValues{}; }
 };
 
@@ -23,6 +25,7 @@ struct DriveValues {
 // states the user changed by hand since the last write.
 struct InputToolLink {
   std::array<uint8_t, 8> plcInput{};    // I1..I7, index = number
+  std::array<uint8_t, 3> plcRelay{};    // R1, R2 (relay mode 14), index = number
   std::array<uint8_t, 16> changedI{};   // I1..IF
   std::array<uint8_t, 16> changedM{};   // M1..MF
   void ClearMarks() {

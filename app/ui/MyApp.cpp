@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 
 #include <cstdio>
@@ -37,9 +38,12 @@ void MyApp::InitMainWindow() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   run_->HighDpi = screen && screen->logicalDotsPerInchX() > 96;
   frame_ = std::make_unique<MyFrame>(*project_, *run_, *live_, options_);
-  new SimulatorController(frame_->Client());  // a child of the client, which owns it
+  QPointer<SimulatorController> simulator = new SimulatorController(frame_->Client());  // owned by the client
   frame_->CreateLadderToolbar();
-  (new FileCommands(frame_.get()))->SetLadderPageFactory(MakeLadderPage);  // owned by the frame
+  auto* files = new FileCommands(frame_.get());  // owned by the frame
+  files->SetLadderPageFactory(MakeLadderPage);
+  files->SetSimulatorSteps([simulator] { if (simulator) simulator->AutoStopSimulator(); },
+                           [simulator] { return simulator ? simulator->PassesDoubleUseCheck() : true; });
   new CompareCommands(frame_.get());                                       // owned by the frame
   new PrintCommands(frame_.get());  // owned by the frame
   new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame

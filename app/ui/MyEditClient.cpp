@@ -209,6 +209,12 @@ bool MyEditClient::SendDocumentNotification(int code) {
   return platform::Send(platform::ActiveDocumentWindow(run_), ChannelDocument, code);
 }
 
+bool MyEditClient::OfferDocumentNotification(int code) {
+  for (const DocumentReceiver& receiver : documentReceivers_)
+    if (receiver(code)) return true;
+  return false;
+}
+
 bool MyEditClient::SendPreviewNotification(int code) {
   return platform::Send(platform::PreviewWindow(run_), ChannelPreview, code);
 }

@@ -72,6 +72,13 @@ class MyEditClient : public QMdiArea {
   // Steps of other subsystems run by client requests 4, 12, 13, 14, 15 and by the monitor tick.
   void SetClientRequestStep(int code, Handler step);
   void SetMonitorPollStep(Handler step) { monitorPollStep_ = std::move(step); }
+  // Receivers that take their share of each document notification before the ladder page acts
+  // on it (the simulator: scan, clock, tool windows), in the order added. A receiver returns
+  // true when the code was its own and the page need not see it.
+  using DocumentReceiver = std::function<bool(int code)>;
+  void AddDocumentReceiver(DocumentReceiver receiver) { documentReceivers_.push_back(std::move(receiver)); }
+  bool HasDocumentReceivers() const { return !documentReceivers_.empty(); }
+  bool OfferDocumentNotification(int code);
   // Closes the Find and Replace dialogs when one is open.
   void CloseFindReplace();
 
@@ -124,6 +131,7 @@ class MyEditClient : public QMdiArea {
   std::vector<QAction*> actions_;
   std::map<int, Handler> requestSteps_;
   Handler monitorPollStep_;
+  std::vector<DocumentReceiver> documentReceivers_;
   std::function<bool()> doubleUseCheck_;
   std::function<bool()> saveForClose_;
   platform::NumberedTimers* timers_ = nullptr;

@@ -28,7 +28,6 @@
 #include "ladder/ui/LadderFindDialog.h"
 #include "ladder/ui/LadderPainter.h"
 #include "ladder/ui/SymbolList.h"
-#include "simulator/ui/SimulatorController.h"
 
 using namespace fv;
 using namespace fv::app;
@@ -36,20 +35,6 @@ using ladderui::Q;
 using namespace ladderui;
 
 namespace {
-
-// Texts loaded once by the page, by slot.
-enum TextSlot { TxUsed, TxCapacity, TxProgram, TxMonitor, TxSimulator, TxCoilContact, TxSymbol, TxStatusOn, TxTm2, TxCount };
-constexpr int kTextIds[TxCount] = {1023, 1024, 1026, 1027, 1028, 1029, 1030, 1031, 9001};
-
-
-
-// Status strip rows: the heading and its y; a heading's mark line is 17 pixels lower.
-struct StripRow {
-  const char* heading;
-  int y;
-};
-constexpr StripRow kStripRows[] = {{"I:1234567 Q:12", 104}, {"M:123456789ABCDEF", 138}, {"T:12345678", 172},
-                                   {"C:1234 G:1234", 206},  {"H:1234", 240},            {"F:12345678", 274}};
 
 QString Fixed(const char* fmt, int v) {
   char buf[32];
@@ -73,7 +58,7 @@ LadderPage::LadderPage(const DocumentPageContext& context)
   pageFont_ = platform::PageFont("Courier New", "Liberation Mono", 13);
   pageFont_.setStyleHint(QFont::TypeWriter);
   ascent_ = QFontMetrics(pageFont_).ascent();
-  for (int i = 0; i < TxCount; ++i) texts_[static_cast<size_t>(i)] = platform::Text(kTextIds[i]);
+  texts_ = LadderPageTexts::Load();
   for (int id = 0; id <= ladderui::kPointerShapeCount; ++id) cursors_[static_cast<size_t>(id)] = ladderui::PointerShape(id);
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setObjectName(QStringLiteral("LadderScrollBar"));
@@ -129,9 +114,10 @@ void LadderPage::Notify(int code) {
     ~PublishAfter() { editor.PublishInfoBlock(); }
   } publish{editor_};
   const bool ladder = project_.LadderPage;
-  // The simulator takes its share first (scan, clock, tool windows) when the program has one.
-  SimulatorController* controller = client_ ? SimulatorController::Of(client_) : nullptr;
-  if (controller && controller->DocumentNotify(code)) return;
+  // The client's receivers take their share first (the simulator: scan, clock, tool windows);
+  // a page on its own ticks its own simulator.
+  const bool receivers = client_ && client_->HasDocumentReceivers();
+  if (receivers && client_->OfferDocumentNotification(code)) return;
   switch (code) {
     case NotifyRepaint:
       if (run_.LadderLive || run_.MonitorMode) editor_.SelectedTool = 0;
@@ -139,7 +125,7 @@ void LadderPage::Notify(int code) {
       Changed();
       return;
     case NotifyTimerTick:
-      if (!controller) sim().DocumentTick(run_, project_.Ladder, ladder);
+      if (!receivers) sim().DocumentTick(run_, project_.Ladder, ladder);
       if (!ladder) return;
       if (run_.SimulationActive || run_.MonitorMode) update();
       else if (session_.ShowBlockInfo) update(QRect(X() + 467, 35, 131, 60 * Rows() + 1));
@@ -155,7 +141,7 @@ void LadderPage::Notify(int code) {
     case NotifyResetView:
       if (code != NotifyResetView) {
         project_.Ladder.RebuildJunctions();
-        if (!controller) sim().ProjectReplaced();
+        if (!receivers) sim().ProjectReplaced();
       }
       ResetView();
       return;
@@ -450,10 +436,6 @@ void LadderPage::RunSymbolList() {
   update();
 }
 
-// ---------------------------------------------------------------- live states
-
-bool LadderPage::ElementOn(ElementKind kind, int number) const { return sim().ElementOn(kind, number); }
-
 // ---------------------------------------------------------------- painting
 
 void LadderPage::paintEvent(QPaintEvent*) {
@@ -461,109 +443,17 @@ void LadderPage::paintEvent(QPaintEvent*) {
   Render(p);
 }
 
-void LadderPage::Text(QPainter& p, int x, int y, const QString& text, const QColor& color) {
-  p.setPen(color);
-  p.drawText(QPoint(x, y + ascent_), text);
-}
-
 void LadderPage::Render(QPainter& p) {
   p.fillRect(QRect(0, 0, width(), height()), Qt::white);
   if (!project_.LadderPage) return;
   p.setFont(pageFont_);
-  DrawHeader(p);
-  if (run_.ShowIoStatus) DrawStrip(p);
   const LadderPainter painter(project_, run_, session_, sim(), X(), ascent_);
   const LadderViewRange view{editor_.TopLine, Rows()};
+  painter.PaintHeader(p, texts_);
+  if (run_.ShowIoStatus) painter.PaintStrip(p, texts_);
   if (session_.ShowBlockInfo) painter.PaintBlockBox(p, view, editor_.InfoBlockChoice());
   painter.PaintLines(p, view);
-  DrawHighlightAndGrid(p);
-  DrawCursorElement(p);
+  painter.PaintHighlightAndGrid(p, view, editor_);
+  painter.PaintCursorElement(p, texts_, editor_);
   editor_.FullRepaint = false;
-}
-
-void LadderPage::DrawHeader(QPainter& p) {
-  const QString mode = run_.MonitorMode ? texts_[TxMonitor] : run_.SimulationActive ? texts_[TxSimulator] : texts_[TxProgram];
-  Text(p, run_.ScreenWidth - 190, 1, mode, Qt::black);
-  if (run_.ShowCapacity) {
-    Text(p, X() + 100, 1, texts_[TxCapacity], kDarkGreen);
-    Text(p, X() + 180, 1, QString::number(project_.Ladder.FreeSpace()), kWireBlue);
-  }
-}
-
-void LadderPage::DrawStrip(QPainter& p) {
-  const bool live = run_.LadderLive || run_.MonitorMode;
-  const QColor legendColor = live ? kMagenta : kWireBlue;
-  Text(p, 4, 70, live ? texts_[TxStatusOn] : texts_[TxUsed], legendColor);
-  const ElementUsage usage = project_.Ladder.UsageCounts();
-  auto on = [&](ElementKind k, int n) { return live ? ElementOn(k, n) : usage.Of(k, n) >= 1; };
-  for (const auto& row : kStripRows) {
-    const QString heading = QString::fromLatin1(row.heading);
-    QString marks(heading.size(), QChar(' '));
-    std::optional<ElementKind> kind;
-    for (int i = 0; i < heading.size(); ++i) {
-      const char ch = heading[i].toLatin1();
-      if (i + 1 < heading.size() && heading[i + 1] == ':') {
-        kind = KindOfLetter(static_cast<uint8_t>(ch));
-        continue;
-      }
-      const int n = NumberOfChar(static_cast<uint8_t>(ch));
-      if (kind && n >= 1 && on(*kind, n)) marks[i] = '*';
-    }
-    Text(p, 4, row.y, heading, Qt::black);
-    Text(p, 4, row.y + 17, marks, legendColor);
-  }
-  if (!live) {
-    Text(p, 4, 308, QStringLiteral("D:"), Qt::black);
-    Text(p, 4, 325, Fixed("%d  ", usage.edgeContacts), legendColor);
-  }
-  Text(p, 4, 359, texts_[TxTm2], Qt::black);
-  Text(p, 4, 376, QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
-  QString terminals;
-  for (int n = 1; n <= 6; ++n) terminals += on(ElementKind::I, n) ? QStringLiteral("*  ") : QStringLiteral("   ");
-  Text(p, 4, 393, terminals, legendColor);
-  Text(p, 4, 410, QStringLiteral("AIN   R1 R2"), Qt::black);
-  const QString outputs = QString(on(ElementKind::I, 7) ? "*     " : "      ") + (on(ElementKind::Q, 1) ? "*  " : "   ") +
-                          (on(ElementKind::Q, 2) ? "*  " : "   ");
-  Text(p, 4, 427, outputs, legendColor);
-}
-
-void LadderPage::DrawHighlightAndGrid(QPainter& p) {
-  const int X0 = X();
-  const int rows = Rows();
-  p.setCompositionMode(QPainter::CompositionMode_Multiply);
-  for (int row = 0; row < rows; ++row) {
-    const int line1 = editor_.TopLine + row + 1;
-    const QRect rowRect(X0 + 40, 35 + 60 * row, 420, 60);
-    if (editor_.MarkStart && line1 >= editor_.MarkStart && line1 <= editor_.MarkEnd)
-      p.fillRect(rowRect, kHighlight);
-    else if (row == editor_.CursorRow)
-      p.fillRect(QRect(X0 + 40 + 60 * editor_.CursorColumn, 35 + 60 * row, 60, 60), kHighlight);
-  }
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
-  const int bottom = 35 + 60 * rows;
-  for (int x = X0 + 100; x <= X0 + 400; x += 60) p.drawLine(x, 35, x, bottom + 60);
-  for (int row = 1; row < rows; ++row) p.drawLine(X0 + 40, 35 + 60 * row, X0 + 465, 35 + 60 * row);
-  if (editor_.TopLine + rows - 1 < editor_.LastLine()) {
-    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
-  } else {
-    p.setPen(QPen(Qt::white, 1));
-    p.drawLine(X0 + 40, bottom - 2, X0 + 465, bottom - 2);
-    p.setPen(QPen(Qt::black, 3));
-    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
-  }
-}
-
-void LadderPage::DrawCursorElement(QPainter& p) {
-  Text(p, 10, 1, texts_[TxCoilContact], kDarkGreen);
-  Text(p, 10, 16, texts_[TxSymbol], kDarkGreen);
-  const std::string text = editor_.CellText(editor_.CursorLine(), editor_.CursorColumn);
-  Text(p, 125, 1, Q(text), kWireBlue);
-  QString symbol;
-  if (text.size() == 2) {
-    const auto k = KindOfLetter(static_cast<uint8_t>(text[0]));
-    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(static_cast<uint8_t>(text[1]))) : -1;
-    if (idx >= 0) symbol = QString::fromLatin1(project_.Ladder.Symbols.label[idx]);
-  }
-  Text(p, 97, 16, symbol.leftJustified(23, QChar(' ')), kWireBlue);
 }

@@ -1,5 +1,5 @@
-// The ladder page of the document window: draws the program grid, the status strip, the block
-// information box and the header; owns the cursor, scrolling, hit test and pointer shapes; takes
+// The ladder page of the document window: draws through LadderPainter (grid, status strip, block
+// information box, header, cursor); owns the cursor, scrolling, hit test and pointer shapes; takes
 // the document notifications and keys of the ladder page and runs the ladder dialogs.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "ladder/LadderEditor.h"
 #include "ladder/ui/CoilOutEdit.h"
+#include "ladder/ui/LadderPainter.h"
 #include "project/ui/DocumentPage.h"
 #include "simulator/LadderSimulator.h"
 #include "simulator/LiveState.h"
@@ -85,13 +86,6 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   void OpenReplace();
   void CloseFindReplace();
   void ResetView();
-  bool ElementOn(fv::ElementKind kind, int number) const;
-
-  void DrawHeader(QPainter& p);
-  void DrawStrip(QPainter& p);
-  void DrawHighlightAndGrid(QPainter& p);
-  void DrawCursorElement(QPainter& p);
-  void Text(QPainter& p, int x, int y, const QString& text, const QColor& color);
 
   fv::ProjectData& project_;
   fv::RunState& run_;
@@ -105,7 +99,7 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   std::unique_ptr<LadderReplaceDialog> replace_;
   QFont pageFont_;
   int ascent_ = 13;
-  std::array<QString, 10> texts_;
+  LadderPageTexts texts_;
   std::array<QCursor, 37> cursors_;
   int pointerShape_ = 0;
 };

@@ -1,4 +1,4 @@
-// Ladder grid and block box drawing.
+// Ladder grid, block box, header, strip and cursor drawing.
 #include "ladder/ui/LadderPainter.h"
 
 #include <QPainter>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/platform/Texts.h"
 #include "ladder/BlockSettings.h"
 #include "ladder/ui/LoadedDialog.h"
 #include "simulator/BlockReadings.h"
@@ -22,10 +23,28 @@ QString Fixed(const char* fmt, int v) {
   return QString::fromLatin1(buf);
 }
 
+// The page's fixed texts by slot.
+enum TextSlot { TxUsed, TxCapacity, TxProgram, TxMonitor, TxSimulator, TxCoilContact, TxSymbol, TxStatusOn, TxTm2, TxCount };
+constexpr int kTextIds[TxCount] = {1023, 1024, 1026, 1027, 1028, 1029, 1030, 1031, 9001};
+
+// Status strip rows: the heading and its y; a heading's mark line is 17 pixels lower.
+struct StripRow {
+  const char* heading;
+  int y;
+};
+constexpr StripRow kStripRows[] = {{"I:1234567 Q:12", 104}, {"M:123456789ABCDEF", 138}, {"T:12345678", 172},
+                                   {"C:1234 G:1234", 206},  {"H:1234", 240},            {"F:12345678", 274}};
+
 // Two characters wide, blank for no input.
 QString RefText(const BlockInput& r) { return Q(ElementRefText(r.data())).leftJustified(2, QLatin1Char(' ')); }
 
 }  // namespace
+
+LadderPageTexts LadderPageTexts::Load() {
+  LadderPageTexts t;
+  for (int i = 0; i < TxCount; ++i) t.text[static_cast<size_t>(i)] = platform::Text(kTextIds[i]);
+  return t;
+}
 
 LadderPainter::LadderPainter(const ProjectData& project, const RunState& run, const LadderSession& session,
                              const LadderSimulator& sim, int x, int ascent)
@@ -258,3 +277,89 @@ void LadderPainter::PaintProgramLine(QPainter& p, int line, int row, const QPen&
   }
 }
 
+void LadderPainter::PaintHeader(QPainter& p, const LadderPageTexts& texts) const {
+  const QString mode = run_.MonitorMode ? texts.text[TxMonitor] : run_.SimulationActive ? texts.text[TxSimulator] : texts.text[TxProgram];
+  Text(p, run_.ScreenWidth - 190, 1, mode, Qt::black);
+  if (run_.ShowCapacity) {
+    Text(p, x_ + 100, 1, texts.text[TxCapacity], kDarkGreen);
+    Text(p, x_ + 180, 1, QString::number(project_.Ladder.FreeSpace()), kWireBlue);
+  }
+}
+
+void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts) const {
+  const bool live = run_.LadderLive || run_.MonitorMode;
+  const QColor legendColor = live ? kMagenta : kWireBlue;
+  Text(p, 4, 70, live ? texts.text[TxStatusOn] : texts.text[TxUsed], legendColor);
+  const ElementUsage usage = project_.Ladder.UsageCounts();
+  auto on = [&](ElementKind k, int n) { return live ? sim_.ElementOn(k, n) : usage.Of(k, n) >= 1; };
+  for (const auto& row : kStripRows) {
+    const QString heading = QString::fromLatin1(row.heading);
+    QString marks(heading.size(), QChar(' '));
+    std::optional<ElementKind> kind;
+    for (int i = 0; i < heading.size(); ++i) {
+      const char ch = heading[i].toLatin1();
+      if (i + 1 < heading.size() && heading[i + 1] == ':') {
+        kind = KindOfLetter(static_cast<uint8_t>(ch));
+        continue;
+      }
+      const int n = NumberOfChar(static_cast<uint8_t>(ch));
+      if (kind && n >= 1 && on(*kind, n)) marks[i] = '*';
+    }
+    Text(p, 4, row.y, heading, Qt::black);
+    Text(p, 4, row.y + 17, marks, legendColor);
+  }
+  if (!live) {
+    Text(p, 4, 308, QStringLiteral("D:"), Qt::black);
+    Text(p, 4, 325, Fixed("%d  ", usage.edgeContacts), legendColor);
+  }
+  Text(p, 4, 359, texts.text[TxTm2], Qt::black);
+  Text(p, 4, 376, QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
+  QString terminals;
+  for (int n = 1; n <= 6; ++n) terminals += on(ElementKind::I, n) ? QStringLiteral("*  ") : QStringLiteral("   ");
+  Text(p, 4, 393, terminals, legendColor);
+  Text(p, 4, 410, QStringLiteral("AIN   R1 R2"), Qt::black);
+  const QString outputs = QString(on(ElementKind::I, 7) ? "*     " : "      ") + (on(ElementKind::Q, 1) ? "*  " : "   ") +
+                          (on(ElementKind::Q, 2) ? "*  " : "   ");
+  Text(p, 4, 427, outputs, legendColor);
+}
+
+void LadderPainter::PaintHighlightAndGrid(QPainter& p, LadderViewRange view, const fv::LadderEditor& editor) const {
+  const int X0 = x_;
+  const int rows = view.rows;
+  p.setCompositionMode(QPainter::CompositionMode_Multiply);
+  for (int row = 0; row < rows; ++row) {
+    const int line1 = view.top + row + 1;
+    const QRect rowRect(X0 + 40, 35 + 60 * row, 420, 60);
+    if (editor.MarkStart && line1 >= editor.MarkStart && line1 <= editor.MarkEnd)
+      p.fillRect(rowRect, kHighlight);
+    else if (row == editor.CursorRow)
+      p.fillRect(QRect(X0 + 40 + 60 * editor.CursorColumn, 35 + 60 * row, 60, 60), kHighlight);
+  }
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(QPen(kGridGrey, 1, Qt::DotLine));
+  const int bottom = 35 + 60 * rows;
+  for (int x = X0 + 100; x <= X0 + 400; x += 60) p.drawLine(x, 35, x, bottom + 60);
+  for (int row = 1; row < rows; ++row) p.drawLine(X0 + 40, 35 + 60 * row, X0 + 465, 35 + 60 * row);
+  if (view.top + rows - 1 < LastLine()) {
+    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
+  } else {
+    p.setPen(QPen(Qt::white, 1));
+    p.drawLine(X0 + 40, bottom - 2, X0 + 465, bottom - 2);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(X0 + 40, bottom, X0 + 465, bottom);
+  }
+}
+
+void LadderPainter::PaintCursorElement(QPainter& p, const LadderPageTexts& texts, const fv::LadderEditor& editor) const {
+  Text(p, 10, 1, texts.text[TxCoilContact], kDarkGreen);
+  Text(p, 10, 16, texts.text[TxSymbol], kDarkGreen);
+  const std::string text = editor.CellText(editor.CursorLine(), editor.CursorColumn);
+  Text(p, 125, 1, Q(text), kWireBlue);
+  QString symbol;
+  if (text.size() == 2) {
+    const auto k = KindOfLetter(static_cast<uint8_t>(text[0]));
+    const int idx = k ? SymbolIndexOf(*k, NumberOfChar(static_cast<uint8_t>(text[1]))) : -1;
+    if (idx >= 0) symbol = QString::fromLatin1(project_.Ladder.Symbols.label[idx]);
+  }
+  Text(p, 97, 16, symbol.leftJustified(23, QChar(' ')), kWireBlue);
+}

@@ -1,12 +1,14 @@
 // Drawing of the ladder grid without the widget: the display lines of a view range (line numbers,
-// comment lines, contacts, coils, links, the live layer) and the block information box, on any
-// QPainter. The ladder page draws through it; the print preview and the PDF will too. Element
+// comment lines, contacts, coils, links, the live layer), the block information box and the
+// page's header, I/O strip and cursor, on any QPainter. The ladder page draws through it; the print preview and the PDF will too. Element
 // texts come from the ladder model's formatter (ContactText, CoilText, ElementRefText).
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include <array>
 
 #include "ladder/LadderEditor.h"
 #include "project/ProjectData.h"
@@ -28,6 +30,12 @@ inline const QColor kHighlight(0, 128, 128);
 
 }  // namespace ladderui
 
+// The fixed texts of the page's header, strip and cursor element, loaded once by the page.
+struct LadderPageTexts {
+  std::array<QString, 9> text;
+  static LadderPageTexts Load();
+};
+
 // Display lines top .. top + rows - 1 of the program.
 struct LadderViewRange {
   int top = 0;
@@ -45,6 +53,14 @@ class LadderPainter {
   void PaintLines(QPainter& p, LadderViewRange view) const;
   // The block box of a block whose coil lies in the range.
   void PaintBlockBox(QPainter& p, LadderViewRange view, const fv::LadderEditor::InfoBlock& block) const;
+
+  // The page's surroundings: the mode and free capacity above the grid, the I/O strip at the
+  // left (used elements, or live states while simulated or monitored), the mark and cursor
+  // highlight with the dotted grid, and the element under the cursor with its symbol.
+  void PaintHeader(QPainter& p, const LadderPageTexts& texts) const;
+  void PaintStrip(QPainter& p, const LadderPageTexts& texts) const;
+  void PaintHighlightAndGrid(QPainter& p, LadderViewRange view, const fv::LadderEditor& editor) const;
+  void PaintCursorElement(QPainter& p, const LadderPageTexts& texts, const fv::LadderEditor& editor) const;
 
   void Text(QPainter& p, int x, int y, const QString& text, const QColor& color) const;
   bool LiveDisplay() const { return (run_.LadderLive && run_.SimulationActive) || run_.MonitorMode; }

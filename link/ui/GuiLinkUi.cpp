@@ -64,6 +64,15 @@ bool GuiLinkUi::AskContinue(int dialogId, bool beep) {
   return platform::RunMessageDialog(dialogId, parent_) == platform::ButtonOk;
 }
 
+// Dialog 62: "Communication Error !!" and the station.
+bool GuiLinkUi::AskMonitorContinue(int station) {
+  platform::Beep();
+  const QString text = QStringLiteral("%1\n%2: %3")
+                           .arg(platform::Text(3021), platform::Text(StationText))
+                           .arg(station, 3, 10, QLatin1Char('0'));
+  return platform::RunMessageDialog(62, parent_, text) == platform::ButtonOk;
+}
+
 std::optional<int> GuiLinkUi::AskPassword(int dialogId) { return PASSDialog(dialogId, parent_).Run(); }
 
 std::optional<int> GuiLinkUi::AskPasswordChange(const std::function<bool(int)>& oldMatches) {

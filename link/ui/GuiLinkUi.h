@@ -23,6 +23,7 @@ class GuiLinkUi : public LinkUi {
   void Show(const LinkMessage& message) override;
   bool AskYesNo(int textId, int captionId) override;
   bool AskContinue(int dialogId, bool beep) override;
+  bool AskMonitorContinue(int station) override;
   std::optional<int> AskPassword(int dialogId) override;
   std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;
   std::optional<int> PickStation(int purposeTextId, int current) override;

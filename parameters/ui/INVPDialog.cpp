@@ -1,6 +1,7 @@
 // Entry box behaviour: picture validator, conversion by edit kind and the over-range message.
 #include "parameters/ui/INVPDialog.h"
 
+#include "app/platform/Latin1.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "parameters/ParameterEntry.h"
@@ -18,8 +19,7 @@ class PictureValidator : public QValidator {
   PictureValidator(std::string_view picture, QObject* parent)
       : QValidator(parent), picture_(picture) {}
   State validate(QString& input, int&) const override {
-    const QByteArray text = input.toLatin1();
-    switch (fv::parameters::FitPicture(picture_, std::string_view(text.data(), text.size()))) {
+    switch (fv::parameters::FitPicture(picture_, platform::Bytes(input))) {
       case fv::parameters::PictureFit::Complete: return Acceptable;
       case fv::parameters::PictureFit::Partial: return Intermediate;
       case fv::parameters::PictureFit::Invalid: break;
@@ -35,47 +35,42 @@ class PictureValidator : public QValidator {
 
 INVPDialog::INVPDialog(int code, std::uint8_t kind, QPoint position, std::int32_t setting,
                        QWidget* parent)
-    : QObject(parent), code_(code), kind_(kind) {
-  dialog_.reset(qobject_cast<QDialog*>(platform::LoadDialog(45, parent)));
-  if (!dialog_) return;
+    : LoadedDialog(45, parent), code_(code), kind_(kind) {
+  if (!Loaded()) return;
   dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   dialog_->move(position);
-  edit_ = platform::Control<QLineEdit>(dialog_.get(), 101);
+  edit_ = C<QLineEdit>(101);
   if (edit_) {
     edit_->setMaxLength(fv::parameters::kEntryTextLength);
     edit_->setValidator(new PictureValidator(fv::parameters::PictureOfCode(code), edit_));
-    edit_->setText(QString::fromLatin1(fv::parameters::EntryText(kind, setting).c_str()));
+    edit_->setText(platform::Latin1(fv::parameters::EntryText(kind, setting)));
     edit_->selectAll();
     edit_->setFocus();
   }
-  if (auto* ok = platform::Control<QPushButton>(dialog_.get(), 1))
-    connect(ok, &QPushButton::clicked, this, &INVPDialog::OnOk);
-  if (auto* close = platform::Control<QPushButton>(dialog_.get(), 2))
-    connect(close, &QPushButton::clicked, dialog_.get(), &QDialog::reject);
+  if (auto* ok = C<QPushButton>(1)) QObject::connect(ok, &QPushButton::clicked, dialog_, [this] { OnOk(); });
+  if (auto* close = C<QPushButton>(2)) QObject::connect(close, &QPushButton::clicked, dialog_, &QDialog::reject);
 }
 
-INVPDialog::~INVPDialog() = default;
-
 bool INVPDialog::Run() {
-  if (!dialog_ || !edit_) return false;
+  if (!Loaded() || !edit_) return false;
   return dialog_->exec() == QDialog::Accepted;
 }
 
 void INVPDialog::OnOk() {
-  const std::string text = edit_->text().left(fv::parameters::kEntryTextLength).toStdString();
+  const std::string text = platform::Bytes(edit_->text().left(fv::parameters::kEntryTextLength));
   const std::int32_t value = fv::parameters::EntryValue(kind_, text);
-  const std::string overRange = platform::Text(5050).toStdString();
-  const std::string codeLabel = platform::Text(5051).toStdString();
-  const std::string rangeLabel = platform::Text(5052).toStdString();
+  const std::string overRange = platform::Bytes(platform::Text(5050));
+  const std::string codeLabel = platform::Bytes(platform::Text(5051));
+  const std::string rangeLabel = platform::Bytes(platform::Text(5052));
   if (auto message = fv::parameters::CheckEntry(code_, value, {overRange, codeLabel, rangeLabel})) {
     platform::Beep();
-    platform::MessageText(QString::fromLatin1(message->c_str()), 1011,
-                          platform::Icon::Information, platform::Buttons::Ok, dialog_.get());
+    platform::MessageText(platform::Latin1(*message), 1011, platform::Icon::Information, platform::Buttons::Ok,
+                          dialog_);
     edit_->setFocus();
     edit_->selectAll();
     return;
   }
   value_ = value;
-  valueText_ = QString::fromLatin1(fv::parameters::EntryText(kind_, value).c_str());
+  valueText_ = platform::Latin1(fv::parameters::EntryText(kind_, value));
   dialog_->accept();
 }

@@ -2,23 +2,21 @@
 // form of its edit kind, typing limited by the code's picture, range check on OK.
 #pragma once
 
-#include <QObject>
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
-class QDialog;
+#include "app/platform/LoadedDialog.h"
+
 class QLineEdit;
 class QWidget;
 
-class INVPDialog : public QObject {
-  Q_OBJECT
+class INVPDialog : public platform::LoadedDialog {
  public:
   // position: top-left in screen coordinates.
   INVPDialog(int code, std::uint8_t kind, QPoint position, std::int32_t setting, QWidget* parent);
-  ~INVPDialog() override;
+  ~INVPDialog() { delete dialog_; }
 
   // Modal; true when a value was confirmed.
   bool Run();
@@ -30,7 +28,6 @@ class INVPDialog : public QObject {
 
   int code_;
   std::uint8_t kind_;
-  std::unique_ptr<QDialog> dialog_;
   QLineEdit* edit_ = nullptr;
   std::int32_t value_ = 0;
   QString valueText_;

@@ -2,24 +2,18 @@
 // the maker's web address (string 8001) in the default browser.
 #pragma once
 
-#include <QObject>
 #include <QUrl>
 
-#include <memory>
+#include "app/platform/LoadedDialog.h"
 
-class QDialog;
 class QWidget;
 
-class AboutDialog : public QObject {
-  Q_OBJECT
+class AboutDialog : public platform::LoadedDialog {
  public:
   explicit AboutDialog(QWidget* parent);
-  ~AboutDialog() override;
+  ~AboutDialog() { delete dialog_; }
 
   void Run();
   // The address the button opens; empty when the text is not a web address.
   static QUrl WebAddress();
-
- private:
-  std::unique_ptr<QDialog> dialog_;
 };

@@ -20,7 +20,6 @@
 #include "project/ui/MyEditChild.h"
 #include "project/ui/StationDesc.h"
 #include "project/ui/TypeDialog.h"
-#include "simulator/ui/SimulatorController.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -86,8 +85,7 @@ FileCommands* FileCommands::Of(const MyFrame* frame) {
 
 bool FileCommands::DoubleUseCheck() {
   MyEditClient* client = frame_->Client();
-  if (SimulatorController* simulator = SimulatorController::Of(client))
-    return simulator->PassesDoubleUseCheck();
+  if (doubleUseCheck_) return doubleUseCheck_();
   return fv::DoubleUseList(client->Project().Ladder).empty();
 }
 
@@ -95,7 +93,7 @@ void FileCommands::AutoStopSimulator() {
   MyEditClient* client = frame_->Client();
   if (!client->Run().SimulationActive) return;
   client->CloseFindReplace();
-  if (SimulatorController* simulator = SimulatorController::Of(client)) simulator->AutoStopSimulator();
+  if (autoStopSimulator_) autoStopSimulator_();
 }
 
 bool FileCommands::SavePrompt(int textId, int captionId) {

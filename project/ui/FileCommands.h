@@ -25,6 +25,12 @@ class FileCommands : public QObject {
 
   // The ladder editor's page, used when the document window is created.
   void SetLadderPageFactory(DocumentPageFactory factory) { ladderFactory_ = std::move(factory); }
+  // The simulator's auto-stop before the document is replaced and its double-use check with
+  // message, wired at the composition root; without them nothing stops and the check is silent.
+  void SetSimulatorSteps(std::function<void()> autoStop, std::function<bool()> doubleUseCheck) {
+    autoStopSimulator_ = std::move(autoStop);
+    doubleUseCheck_ = std::move(doubleUseCheck);
+  }
   // Open monitor dialogs refresh their station texts after a Station Title change.
   void SetStationTextsChanged(std::function<void()> changed) { stationTextsChanged_ = std::move(changed); }
 
@@ -85,4 +91,6 @@ class FileCommands : public QObject {
   MyEditChild* document_ = nullptr;  // cleared when the window goes
   DocumentPageFactory ladderFactory_;
   std::function<void()> stationTextsChanged_;
+  std::function<void()> autoStopSimulator_;
+  std::function<bool()> doubleUseCheck_;
 };

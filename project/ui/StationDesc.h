@@ -2,27 +2,23 @@
 // edited on a copy that OK hands back.
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
 #include "project/ProjectData.h"
 #include "project/RunState.h"
 
-#include <QObject>
-
 #include <array>
-#include <memory>
 #include <string>
 
 class QComboBox;
-class QDialog;
 class QLineEdit;
 class QWidget;
 
-class StationDesc : public QObject {
-  Q_OBJECT
+class StationDesc : public platform::LoadedDialog {
  public:
   using Descriptions = std::array<std::string, fv::kStationSlots>;
 
   StationDesc(const Descriptions& descriptions, QWidget* parent);
-  ~StationDesc() override;
+  ~StationDesc() { delete dialog_; }
 
   // Modal; true on OK, with every description in Result().
   bool Run();
@@ -32,7 +28,6 @@ class StationDesc : public QObject {
   void OnStation(int comboIndex);
   void StoreEdit();
 
-  std::unique_ptr<QDialog> dialog_;
   QComboBox* station_ = nullptr;
   QLineEdit* edit_ = nullptr;
   Descriptions copy_;

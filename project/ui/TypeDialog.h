@@ -1,17 +1,13 @@
 // The model-select dialog (dialog 14): drive model, 50/60 Hz basis and project kind for New.
 #pragma once
 
-#include <QObject>
-
-#include <memory>
+#include "app/platform/LoadedDialog.h"
 
 class QComboBox;
-class QDialog;
 class QLabel;
 class QWidget;
 
-class TypeDialog : public QObject {
-  Q_OBJECT
+class TypeDialog : public platform::LoadedDialog {
  public:
   struct Choice {
     int HorsepowerCode = 0;
@@ -21,7 +17,7 @@ class TypeDialog : public QObject {
 
   // Starts on the model of the code (a code not in the catalogue: the first model).
   TypeDialog(const Choice& current, QWidget* parent);
-  ~TypeDialog() override;
+  ~TypeDialog() { delete dialog_; }
 
   // Modal; true on OK, with the choice in Result().
   bool Run();
@@ -31,7 +27,6 @@ class TypeDialog : public QObject {
   void ShowRatedText(int listIndex);
   void OnOk();
 
-  std::unique_ptr<QDialog> dialog_;
   QComboBox* model_ = nullptr;
   QComboBox* frequency_ = nullptr;
   QComboBox* program_ = nullptr;

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLabel>
 
-#include <cstdio>
 
 namespace {
 
@@ -24,12 +23,6 @@ enum Control : int {
   BusVoltage = 124,
   ErrorText = 129,
 };
-
-std::string FiveDigits(long long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%05lld", value);
-  return text;
-}
 
 }  // namespace
 
@@ -49,14 +42,10 @@ INVStatusList::INVStatusList(QDialog* window, const fv::DriveStatusBits& status,
 }
 
 QString INVStatusList::Hundredths(long long value) {
-  const std::string c = FiveDigits(value);
-  return QString::asprintf("%c%c%c.%c%c", c[0], c[1], c[2], c[3], c[4]);
+  return QString::fromStdString(fv::monitor::HundredthsText(value));
 }
 
-QString INVStatusList::Tenths(long long value) {
-  const std::string c = FiveDigits(value);
-  return QString::asprintf("%c%c%c.%c", c[1], c[2], c[3], c[4]);
-}
+QString INVStatusList::Tenths(long long value) { return QString::fromStdString(fv::monitor::TenthsText(value)); }
 
 void INVStatusList::Refresh() {
   auto set = [this](int id, const QString& text) {

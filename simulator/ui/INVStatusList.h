@@ -24,7 +24,7 @@ class INVStatusList : public QObject {
   // The text a value control shows (control ids 101, 104, 105, 109, 112, 115, 118, 121, 124, 129).
   QString ShownText(int controlId) const;
 
-  // "%05d" of the value, then the characters the formats pick: "%c%c%c.%c%c" and "%c%c%c.%c".
+  // "%c%c%c.%c%c" and "%c%c%c.%c" of the value (monitor/ValueTexts.h).
   static QString Hundredths(long long value);
   static QString Tenths(long long value);
 

@@ -36,6 +36,7 @@ SimulatorController::SimulatorController(MyEditClient* client)
     if (self->run_.SimulationActive) self->StopSimulator();
     else self->StartSimulator();
   });
+  client->AddDocumentReceiver([self](int code) { return self && self->DocumentNotify(code); });
 }
 
 SimulatorController::~SimulatorController() {

@@ -24,12 +24,13 @@ class QWidget;
 class SimulatorController : public QObject {
   Q_OBJECT
  public:
-  // Becomes a child of the client and installs the handler of command 302; works on the live
-  // state the client was given at the composition root.
+  // Becomes a child of the client, installs the handler of command 302 and receives the document
+  // notifications; works on the live state the client was given at the composition root.
   explicit SimulatorController(MyEditClient* client);
   ~SimulatorController() override;
 
-  // The controller of a client (nullptr before one was made), for the document window and pages.
+  // The controller of a client (nullptr before one was made), for tests; the program wires it at
+  // the composition root and hands it notifications through the client's document receivers.
   static SimulatorController* Of(const QObject* client);
 
   // Live states, block values, quantities and clock, read by the ladder page and coil dialog.
@@ -50,7 +51,7 @@ class SimulatorController : public QObject {
   // the "Double Used !!" message was shown.
   bool PassesDoubleUseCheck();
 
-  // The document window hands over its notifications; this takes the simulator's share of
+  // The client offers it every document notification (a document receiver); it takes its share of
   // NotifyTimerTick (the scan, before the page repaints), the second and minute ticks,
   // NotifySimulatorStart, NotifyFileLoaded/NotifyNewProject and the show/hide codes 56..64.
   // Returns true when the code was one of those.

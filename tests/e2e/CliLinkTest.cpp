@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "DriveProcess.h"
 #include "cli_support.h"
@@ -235,6 +237,88 @@ TEST(CliLink, TraceShowsEveryFrameButNeverThePassword)
   EXPECT_EQ(r.err.find("4321"), std::string::npos);
 }
 
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// fvdrive --log shows what went over the wire, one line per frame: the password that fvcli set
+// and changed goes out in a write of register 152 (0098), but its digits never show, neither
+// as typed (4321, 5678) nor as sent (10E1, 162E).
+TEST(CliLink, DriveLogShowsThePasswordFramesButNeverThePassword)
+{
+  TempFolder dir;
+  const std::string log = dir.File("drive.log");
+  auto drive = StartDrive({"--stations", "1", "--log", log});
+  {
+    EnvPassword env("4321");
+    const CliResult set = RunCli({"password-set", drive->Link(), "--station", "1", "--quiet"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+  }
+  // Old, new, and the new one again as confirmation.
+  const std::string change = dir.Write("change", "4321\n5678\n");
+  const CliResult changed =
+      RunCli({"password-set", drive->Link(), "--station", "1", "--quiet", "--password-file", change});
+  ASSERT_EQ(changed.exitCode, 0) << changed.err;
+  const std::string back = dir.File("back.plc");
+  {
+    EnvPassword env("4321");
+    const CliResult old = RunCli({"read", drive->Link(), "--station", "1", "--ladder", "-o", back, "--quiet"});
+    EXPECT_EQ(old.exitCode, 5);
+    EXPECT_NE(old.err.find("Password Error!!"), std::string::npos) << old.err;
+  }
+  {
+    EnvPassword env("5678");
+    EXPECT_EQ(RunCli({"read", drive->Link(), "--station", "1", "--ladder", "-o", back, "--quiet"}).exitCode, 0);
+  }
+
+  const std::string text = ReadFile(log);
+  for (const char* secret : {"4321", "5678", "10E1", "162E"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  int passwordWrites = 0, passwordReads = 0;
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_GE(lines.size(), 10u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    // 2026-12-15T08:50:01.123 001 rx :01...
+    ASSERT_GE(l.size(), 33u) << l;
+    EXPECT_EQ(l[10], 'T') << l;
+    EXPECT_EQ(l.substr(23, 5), " 001 ") << l;
+    const std::string direction = l.substr(28, 3);
+    EXPECT_TRUE(direction == "rx " || direction == "tx ") << l;
+    EXPECT_EQ(l[31], ':') << l;
+    if (l.find("rx :01060098****") != std::string::npos) {
+      ++passwordWrites;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_NE(lines[i + 1].find("tx :01060098****"), std::string::npos) << lines[i + 1];
+    }
+    if (l.find("rx :01030098") != std::string::npos) {
+      ++passwordReads;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_NE(lines[i + 1].find("tx :010302******"), std::string::npos) << lines[i + 1];
+    }
+  }
+  EXPECT_EQ(passwordWrites, 2);
+  EXPECT_EQ(passwordReads, 4);  // before each set and each ladder read
+}
+
+TEST(CliLink, PasswordClearNeedsThePresentPassword)
+{
+  auto drive = StartDrive({"--stations", "1", "--password", "4321"});
+  {
+    EnvPassword env("1111");
+    const CliResult wrong = RunCli({"password-clear", drive->Link(), "--station", "1", "--quiet"});
+    EXPECT_EQ(wrong.exitCode, 5);
+    EXPECT_NE(wrong.err.find("Password Error!!"), std::string::npos) << wrong.err;
+  }
+  EnvPassword env("4321");
+  EXPECT_EQ(RunCli({"password-clear", drive->Link(), "--station", "1", "--quiet"}).exitCode, 0);
+  // No password any more: a ladder read asks none, so a wrong one does no harm.
+  EnvPassword wrong("1111");
+  TempFolder dir;
+  EXPECT_EQ(RunCli({"read", drive->Link(), "--station", "1", "--ladder", "-o", dir.File("b.plc"), "--quiet"}).exitCode, 0);
+}
+
 TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
 {
   TempFolder dir;
@@ -247,7 +331,8 @@ TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
 
 TEST(CliLink, EveryOnlineCommandHasHelp)
 {
-  for (const std::string command : {"scan", "read", "write", "get", "set", "run", "stop", "clear"}) {
+  for (const std::string command :
+       {"scan", "read", "write", "get", "set", "run", "stop", "clear", "password-set", "password-clear"}) {
     const CliResult r = RunCli({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: fvcli " + command + " PORT", 0), 0u) << r.out;

@@ -7,6 +7,7 @@
 
 #include "DriveProcess.h"
 #include "link/CommPg.h"
+#include "link/LinkSession.h"
 #include "link/RegisterMap.h"
 #include "link/TransferEncoding.h"
 #include "link/VersionText.h"
@@ -26,15 +27,17 @@ protected:
   {
     drive_ = std::make_unique<DriveProcess>(std::move(args));
     ASSERT_TRUE(drive_->Started());
-    link::LineSettings s;
-    s.baud = baud;
-    ASSERT_EQ(comm_.OpenPort(s, link::PortTable({drive_->Link()})), link::OpenResult::Ok);
+    session_.settings.baud = baud;
+    session_.SetPorts(link::PortTable({drive_->Link()}));
+    ASSERT_EQ(session_.Open(), link::OpenResult::Ok);
   }
   void TearDown() override { comm_.ClosePort(); }
   uint16_t Value(int k = 0) { return comm_.ReplyValue(k).value_or(0xFFFF); }
 
   std::unique_ptr<DriveProcess> drive_;
-  CommPg comm_;
+  // Single attempts go straight to CommPg; the retry rule is the session's.
+  link::LinkSession session_;
+  CommPg& comm_ = session_.Comm();
 };
 
 TEST_F(LinkDrive, LinksListedStationsOnly)
@@ -46,7 +49,7 @@ TEST_F(LinkDrive, LinksListedStationsOnly)
     EXPECT_EQ(comm_.Reply().substr(0, 7), ":0" + std::to_string(st) + "0800");
   }
   comm_.SetStation(4);
-  EXPECT_EQ(CommPg::WithRetry([&] { return comm_.LoopbackTest(); }, link::kLoopbackAttempts), LinkResult::TimeOut);
+  EXPECT_EQ(session_.Request([](CommPg& c) { return c.LoopbackTest(); }, link::kLoopbackAttempts), LinkResult::TimeOut);
 }
 
 TEST_F(LinkDrive, ServesTcpClientsToo)
@@ -171,9 +174,8 @@ TEST_F(LinkDrive, RowsWithoutRangeTakeTheirValueBack)
   Start({"--stations", "3", "--model", "203"});
   comm_.SetStation(3);
   // The frame a parameter Write sends for 0-01 = 220.0.
-  comm_.SetTransmit(":03100001000102089849\r\n");
-  comm_.Transact();
-  EXPECT_EQ(comm_.Outcome(), LinkResult::Ok);
+  ASSERT_EQ(link::BuildWriteFrame(3, 1, std::vector<uint16_t>{2200}), ":03100001000102089849\r\n");
+  EXPECT_EQ(comm_.WriteParameter(1, 2200), LinkResult::Ok);
   for (int code : {1, 2, 3, 4, 5, 1002, 1400, 1401, 1402, 1403, 1404}) {
     ASSERT_EQ(comm_.ReadParameter(code), LinkResult::Ok) << code;
     const uint16_t value = Value();
@@ -191,7 +193,7 @@ TEST_F(LinkDrive, LateDriveNeverGivesAnotherRequestsValue)
   Start({"--stations", "1", "--fault", "late=600"});
   const std::pair<uint16_t, uint16_t> reads[] = {{reg::Version, 230}, {reg::HorsepowerCode, 1205}, {reg::Password, 0}};
   for (auto [first, value] : reads) {
-    const LinkResult r = CommPg::WithRetry([&] { return comm_.ReadRegisters(first, 1); });
+    const LinkResult r = session_.Request([first](CommPg& c) { return c.ReadRegisters(first, 1); });
     if (r == LinkResult::Ok)
       EXPECT_EQ(Value(), value) << first;
     else

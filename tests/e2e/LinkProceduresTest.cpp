@@ -250,6 +250,21 @@ TEST_F(LinkProcedures, ParametersFromOldModuleConvertOverRangeValues)
   EXPECT_EQ(project_.ParameterTable[3][11].Setting, 250);
 }
 
+// A parameter Read makes the project the drive's model: 0-01's default is 440.0 V for a 400 V
+// drive read into a project of the 200 V model 1205.
+TEST_F(LinkProcedures, ParameterReadTakesTheDrivesModel)
+{
+  StartLinked({"--stations", "2", "--station", "1:401"});
+  NewProject(false);
+  ASSERT_EQ(project_.ParameterTable[0][1].DefaultValue, 2200);
+  ASSERT_EQ(link::ReadTransfer(session_, project_, run_, ui_, {1, false}).result, ProcedureResult::Done);
+  EXPECT_EQ(session_.driveHorsepower, 401);
+  EXPECT_EQ(project_.HorsepowerCode, 401);
+  EXPECT_EQ(project_.ParameterTable[15][0].Setting, 401);
+  EXPECT_EQ(project_.ParameterTable[15][0].DefaultValue, 401);
+  EXPECT_EQ(project_.ParameterTable[0][1].DefaultValue, 4400);
+}
+
 TEST_F(LinkProcedures, ParametersToNewModuleSendFiveTenthsOnceAWrite)
 {
   // Write counts 2.20 as a new module: 3-11 above 20.0 % goes out as 5.0 %, told once.
@@ -275,6 +290,34 @@ TEST_F(LinkProcedures, ParametersToNewModuleSendFiveTenthsOnceAWrite)
   EXPECT_EQ(EncodeProject(project_), before);
   ASSERT_EQ(ui_.progress.size(), 2u);
   for (const auto& p : ui_.progress) EXPECT_EQ(p.count, 145);
+}
+
+// The read-back after a Write: 3-11 went out converted (25.0 % as 5.0 %) and is not a
+// difference; 6-00, which the drive dropped, is, with the values sent and held.
+TEST_F(LinkProcedures, VerifyComparesWhatWasSentWithWhatTheDriveHolds)
+{
+  StartLinked({"--stations", "1", "--version", "230", "--set", "62=4", "--ignore-write", "62"});
+  NewProject(false);
+  project_.ParameterTable[3][11].Setting = 250;
+  project_.ParameterTable[6][0].Setting = 2;
+  const std::string before = EncodeProject(project_);
+  ASSERT_EQ(link::WriteTransfer(session_, project_, run_, ui_, "1", false).result, ProcedureResult::Done);
+  ui_.progress.clear();
+  const link::VerifyReport v = link::VerifyWrite(session_, project_, run_, ui_);
+  ASSERT_EQ(v.result, ProcedureResult::Done);
+  ASSERT_EQ(v.differences.size(), 1u);
+  EXPECT_EQ(v.differences[0].name, "6-00");
+  EXPECT_TRUE(v.differences[0].parameter);
+  EXPECT_EQ(v.differences[0].code, 600);
+  EXPECT_EQ(v.differences[0].sent, 2);
+  EXPECT_EQ(v.differences[0].read, 4);
+  ASSERT_EQ(ui_.progress.size(), 1u);
+  EXPECT_EQ(ui_.progress[0].count, 145);
+  EXPECT_EQ(EncodeProject(project_), before);
+
+  // Nothing answers the broadcast address, so nothing can be compared.
+  session_.SetStation(0);
+  EXPECT_EQ(link::VerifyWrite(session_, project_, run_, ui_).result, ProcedureResult::Failed);
 }
 
 TEST_F(LinkProcedures, AbsentStationAsksToContinueAndReachesTheNext)

@@ -463,8 +463,8 @@ class SimulatorTest : public QObject, guisupport::AppFixture {
   }
 
   void powerOfLargeReadingsDoesNotOverflow() {
-    // 65535 x 65535 passes the range of an int; the text is cut to its first five digits.
-    QCOMPARE(INVStatusList::Hundredths(65535LL * 65535LL), QStringLiteral("429.48"));
+    // 65535 x 65535 passes the range of an int; every digit is kept, none is cut off.
+    QCOMPARE(INVStatusList::Hundredths(65535LL * 65535LL), QStringLiteral("42948362.25"));
     QCOMPARE(INVStatusList::Tenths(2200), QStringLiteral("220.0"));
   }
 

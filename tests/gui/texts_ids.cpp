@@ -32,6 +32,7 @@ const std::vector<Call>& Calls() {
       {"Message", {{0, Kind::Text}, {1, Kind::Caption}}},
       {"MessageText", {{1, Kind::Caption}}},
       {"LoadDialog", {{0, Kind::Dialog}}},
+      {"LoadedDialog", {{0, Kind::Dialog}}},
       {"RunMessageDialog", {{0, Kind::Dialog}}},
       {"HasDialog", {{0, Kind::Dialog}}},
       {"Menu", {{0, Kind::Menu}}},
@@ -107,7 +108,7 @@ QStringList MissingIds(const QString& file, const QString& text,
                        const std::map<QString, int>& constants, int* checked = nullptr) {
   static const QRegularExpression call(
       QStringLiteral("(?<![\\w.>])(?:platform::)?(Text|TextBytes|HasText|Message|MessageText|"
-                     "LoadDialog|RunMessageDialog|HasDialog|Menu|Bitmap)\\s*\\("));
+                     "LoadDialog|LoadedDialog|RunMessageDialog|HasDialog|Menu|Bitmap)\\s*\\("));
   static const QRegularExpression bitmapName(QStringLiteral("^\"(\\w+)\"$"));
   QStringList missing;
   for (auto it = call.globalMatch(text); it.hasNext();) {

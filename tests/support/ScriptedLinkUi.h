@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -51,6 +52,7 @@ public:
   std::vector<link::LinkMessage> messages;
   std::vector<int> yesNoAsked;         // text ids
   std::vector<std::pair<int, bool>> continueAsked;  // dialog id, beep
+  std::vector<int> monitorContinueAsked;            // stations of dialog 62 (answered from continues)
   std::vector<int> passwordAsked;      // dialog ids (33 for the change dialog)
   std::vector<int> pickAsked;          // purpose text ids
   std::vector<Progress> progress;
@@ -96,6 +98,14 @@ public:
     continueAsked.emplace_back(dialogId, beep);
     return Take(continues, false);
   }
+  bool AskMonitorContinue(int station) override
+  {
+    monitorContinueAsked.push_back(station);
+    if (onMonitorError) onMonitorError(station);
+    return Take(continues, false);
+  }
+  // Called while dialog 62 is up (a test presses a monitor's buttons meanwhile).
+  std::function<void(int station)> onMonitorError;
   std::optional<int> AskPassword(int dialogId) override
   {
     passwordAsked.push_back(dialogId);

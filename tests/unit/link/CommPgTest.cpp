@@ -11,10 +11,19 @@
 #include <thread>
 
 #include "link/CommPg.h"
+#include "link/LinkSession.h"
 #include "link/RegisterMap.h"
 #include "tests/unit/link/FakeStation.h"
 
 namespace fv::link {
+
+// The three flags of the last exchange, as the wire left them.
+struct CommPgProbe {
+  static bool AwaitingReply(const CommPg& c) { return c.AwaitingReply(); }
+  static bool ReplyBad(const CommPg& c) { return c.ReplyBad(); }
+  static bool ExceptionReply(const CommPg& c) { return c.ExceptionReply(); }
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -41,9 +50,8 @@ protected:
     auto [mine, theirs] = MakeLinePair();
     hold_ = HoldControlOf(*mine);
     station_ = std::make_unique<FakeStation>(std::move(theirs), std::move(handler));
-    LineSettings s;
-    s.baud = baud;
-    ASSERT_EQ(comm_.OpenLine(std::move(mine), s), OpenResult::Ok);
+    session_.settings.baud = baud;
+    ASSERT_EQ(session_.Open(std::move(mine)), OpenResult::Ok);
   }
   void TearDown() override
   {
@@ -51,7 +59,9 @@ protected:
     station_.reset();
   }
 
-  CommPg comm_;
+  // The retry rule is the session's; the single attempts are CommPg's own.
+  LinkSession session_;
+  CommPg& comm_ = session_.Comm();
   std::unique_ptr<FakeStation> station_;
   HeldReads* hold_ = nullptr;
 };
@@ -78,9 +88,9 @@ TEST_F(CommPgTest, ExceptionReplyIsNamedWithItsCode)
 {
   Start([](const std::string&, int) { return std::string(":018352" "2A\r\n"); });
   EXPECT_EQ(comm_.ReadRegisters(9999, 1), LinkResult::Exception);
-  EXPECT_FALSE(comm_.AwaitingReply());
-  EXPECT_FALSE(comm_.ReplyBad());
-  EXPECT_TRUE(comm_.ExceptionReply());
+  EXPECT_FALSE(CommPgProbe::AwaitingReply(comm_));
+  EXPECT_FALSE(CommPgProbe::ReplyBad(comm_));
+  EXPECT_TRUE(CommPgProbe::ExceptionReply(comm_));
   EXPECT_EQ(comm_.ExceptionCodeOfReply(), 0x52);
 }
 
@@ -147,9 +157,7 @@ TEST_F(CommPgTest, ExceptionToTheRequestIsItsAnswer)
 {
   Start([](const std::string&, int) { return Frame("019055"); });
   EXPECT_EQ(comm_.WriteParameter(1500, 1), LinkResult::Exception);
-  const RequestOutcome o = comm_.LastOutcome();
-  EXPECT_EQ(o.result, LinkResult::Exception);
-  EXPECT_EQ(o.exceptionCode, 0x55);
+  EXPECT_EQ(comm_.ExceptionCodeOfReply(), 0x55);
 }
 
 // A station that answers every request 600 ms late, one request after another, as a drive that
@@ -163,13 +171,13 @@ TEST_F(CommPgTest, AlwaysLateStationNeverShiftsItsValues)
     if (request == BuildReadFrame(1, reg::HorsepowerCode, 1)) return ReadReply(1, {1205});
     return ReadReply(1, {0});
   });
-  const std::pair<std::function<LinkResult()>, uint16_t> reads[] = {
-      {[&] { return comm_.ReadVersion(); }, 230},
-      {[&] { return comm_.ReadHorsepowerCode(); }, 1205},
-      {[&] { return comm_.ReadRegisters(reg::Password, 1); }, 0},
+  const std::pair<LinkSession::Builder, uint16_t> reads[] = {
+      {[](CommPg& c) { return c.ReadVersion(); }, 230},
+      {[](CommPg& c) { return c.ReadHorsepowerCode(); }, 1205},
+      {[](CommPg& c) { return c.ReadRegisters(reg::Password, 1); }, 0},
   };
   for (const auto& [read, value] : reads) {
-    const LinkResult r = CommPg::WithRetry(read);
+    const LinkResult r = session_.Request(read);
     if (r == LinkResult::Ok)
       EXPECT_EQ(comm_.ReplyValue(0), value);
     else
@@ -224,7 +232,7 @@ TEST_P(TimeOutTest, SilentStationTimesOutAfter500ms)
   const auto start = Clock::now();
   EXPECT_EQ(comm_.ReadVersion(), LinkResult::TimeOut);
   EXPECT_GE(Clock::now() - start, 500ms);
-  EXPECT_TRUE(comm_.AwaitingReply());
+  EXPECT_TRUE(CommPgProbe::AwaitingReply(comm_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, TimeOutTest, ::testing::Values(4800, 38400),
@@ -281,7 +289,7 @@ TEST_P(RetryTest, Rule)
 {
   const auto replies = GetParam().replies;
   Start([replies](const std::string&, int index) { return replies.at(static_cast<size_t>(index)); });
-  EXPECT_EQ(CommPg::WithRetry([&] { return comm_.ReadVersion(); }), GetParam().result);
+  EXPECT_EQ(session_.Request([](CommPg& c) { return c.ReadVersion(); }), GetParam().result);
   EXPECT_EQ(station_->Requests().size(), GetParam().attempts);
 }
 
