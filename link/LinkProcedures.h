@@ -58,6 +58,10 @@ struct ReadReport {
 ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& run, LinkUi& ui,
                         const ReadRequest& request);
 
+// The staged parameter values into the project's settings. The program's parameter page first
+// resets the settings to the model's defaults after a Read, then puts these back.
+void ApplyStagedParameters(ProjectData& project, const TransferStaging& staging);
+
 struct WriteReport {
   ProcedureResult result = ProcedureResult::Failed;
   // Stations that received every request (0 for the broadcast address).

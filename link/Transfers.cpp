@@ -191,14 +191,19 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     // the drive holds.
     project.HorsepowerCode = driveHorsepower;
     project.CompareDocument = false;
-    for (int code : MappedParameterCodes())
-      project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+    ApplyStagedParameters(project, staging);
     ApplyDefaults(project, true);
   }
   project.ProjectModified = true;
 }
 
 }  // namespace
+
+void ApplyStagedParameters(ProjectData& project, const TransferStaging& staging)
+{
+  for (int code : MappedParameterCodes())
+    project.ParameterTable[code / 100][code % 100].Setting = staging.parameters[code / 100][code % 100];
+}
 
 const std::vector<int>& WrittenParameterCodes()
 {

@@ -1,12 +1,12 @@
-// Run-time state of the program: modes, link values, open tool windows, layout values. Never
+// Run-time state of the program: modes, open tool windows, layout values (the line, stations and
+// drive identity belong to the link session; StationLinked mirrors its linked state for the
+// Qt-free command enabling and pages, set only by the link procedures). Never
 // stored in project files. One instance per process, passed by reference; the initialisers
 // below are the start values of a program run, set nowhere else.
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-#include "link/SerialLine.h"
 
 namespace fv {
 
@@ -57,20 +57,6 @@ struct RunState {
     int ToolAnchorX1 = 0;
     int ToolAnchorX2 = 0;
     int ToolAnchorY = 0;
-
-    // Link values: the station addressed by every request, the chosen stations (0 = did not
-    // answer), the serial line settings and what the linked drive reported.
-    std::uint8_t CurrentStation = 1;
-    std::array<std::uint8_t, kMaxStations> StationList{1};
-    int StationCount = 1;
-    // The line values are the codes of link::LineSettings, with its defaults.
-    int LinePort = link::LineSettings{}.port;  // COM1..COM8
-    int LineBaud = link::LineSettings{}.baud;
-    int LineDataBits = link::LineSettings{}.dataBits;
-    int LineParity = static_cast<int>(link::LineSettings{}.parity);  // 0 none, 1 odd, 2 even
-    int LineStopBits = link::LineSettings{}.stopBits;                // 0 one, 2 two
-    int DriveVersion = 230;
-    int DriveHorsepowerCode = 1205;
 };
 
 } // namespace fv

@@ -11,6 +11,8 @@
 #include "parameters/ui/CompareCommands.h"
 #include "print/ui/PrintCommands.h"
 #include "project/ui/UndoCommands.h"
+#include "link/LinkSession.h"
+#include "link/ui/LinkCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +27,8 @@ MyApp::MyApp(MyFrame::Options options)
     : options_(std::move(options)),
       project_(std::make_unique<fv::ProjectData>()),
       run_(std::make_unique<fv::RunState>()),
-      live_(std::make_unique<fv::LiveState>()) {}
+      live_(std::make_unique<fv::LiveState>()),
+      link_(std::make_unique<fv::link::LinkSession>(fv::link::PortTable::Discover())) {}
 
 MyApp::~MyApp() {
   // The document window's pages take their commands out of the client's table when they go,
@@ -46,6 +49,7 @@ void MyApp::InitMainWindow() {
   new CompareCommands(frame_.get());                                       // owned by the frame
   new PrintCommands(frame_.get());  // owned by the frame
   new UndoCommands(frame_.get());   // owned by the frame
+  new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

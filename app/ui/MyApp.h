@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace fv::link {
+class LinkSession;
+}
+
 class MyApp {
  public:
   explicit MyApp(MyFrame::Options options = {});
@@ -24,12 +28,14 @@ class MyApp {
   fv::ProjectData& Project() { return *project_; }
   fv::RunState& Run() { return *run_; }
   fv::LiveState& Live() { return *live_; }
+  fv::link::LinkSession& Link() { return *link_; }
 
  private:
   MyFrame::Options options_;
   std::unique_ptr<fv::ProjectData> project_;
   std::unique_ptr<fv::RunState> run_;
   std::unique_ptr<fv::LiveState> live_;  // simulator and live I/O, beside the records
+  std::unique_ptr<fv::link::LinkSession> link_;  // the serial line and what the last link found
   std::unique_ptr<MyFrame> frame_;
 };
 

@@ -11,7 +11,6 @@
 #include "app/platform/Texts.h"
 #include "app/platform/Timers.h"
 #include "app/ui/MyFrame.h"
-#include "link/LineSettingsOf.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -104,7 +103,13 @@ CommandStatus MyEditClient::Status(int id) const {
   CommandStatus st = EvaluateCommand(id, CommandFlagsOf(project_, run_, toolbarVisible, &history_));
   const bool popup = (id == CmCompareMenu || id == CmPasswordMenu);
   if (!popup && !HasHandler(id)) st.enabled = false;
+  if (commandsLocked_) st.enabled = false;
   return st;
+}
+
+void MyEditClient::SetCommandsLocked(bool locked) {
+  commandsLocked_ = locked;
+  RefreshCommands();
 }
 
 bool MyEditClient::Execute(int id) {
@@ -116,7 +121,7 @@ bool MyEditClient::Execute(int id) {
 }
 
 bool MyEditClient::RunDirect(int id) {
-  if (!HasHandler(id)) return false;
+  if (commandsLocked_ || !HasHandler(id)) return false;
   Handler handler = handlers_[id];  // a handler may replace itself
   {
     EditScope edit(this, StepOfCommand(id));

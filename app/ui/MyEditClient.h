@@ -62,6 +62,10 @@ class MyEditClient : public QMdiArea {
   void RegisterAction(QAction* action, bool showsCheckMark);
   // Re-asks every enabler and updates the registered actions.
   void RefreshCommands();
+  // While a transfer runs on the window thread (its progress window lets events through) no
+  // command may start: every command reads as disabled and none runs.
+  void SetCommandsLocked(bool locked);
+  bool CommandsLocked() const { return commandsLocked_; }
 
   // ---- notification channels
   bool SendDocumentNotification(int code);  // to ActiveDocumentWindow, synchronous
@@ -143,6 +147,7 @@ class MyEditClient : public QMdiArea {
   MyFrame* frame_ = nullptr;
   QMdiSubWindow* documentWindow_ = nullptr;
   std::map<int, Handler> handlers_;  // every id of the table; empty handler = not available
+  bool commandsLocked_ = false;
   std::vector<QAction*> actions_;
   std::map<int, Handler> requestSteps_;
   Handler monitorPollStep_;

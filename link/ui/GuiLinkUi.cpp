@@ -1,5 +1,7 @@
 #include "link/ui/GuiLinkUi.h"
 
+#include "parameters/ui/CompareDialogs.h"
+
 #include <QApplication>
 
 #include "app/platform/Latin1.h"
@@ -10,6 +12,9 @@
 #include "link/ui/SPEEDDialog.h"
 
 namespace fv::link::ui {
+namespace {
+constexpr int kSelectStationText = 1046;  // "Select Station"
+}  // namespace
 
 GuiLinkUi::GuiLinkUi(QWidget* parent) : parent_(parent) {}
 
@@ -74,10 +79,11 @@ std::optional<int> GuiLinkUi::AskPasswordChange(const std::function<bool(int)>& 
   return WRITEPASSDialog(oldMatches, parent_).Run();
 }
 
-std::optional<int> GuiLinkUi::PickStation(int, int current) {
-  // The station picker of the comparison dialog is not wired to the link yet: the current
-  // station is the one used.
-  return current;
+std::optional<int> GuiLinkUi::PickStation(int purposeTextId, int current) {
+  const QString caption = QStringLiteral("%1 (%2)").arg(platform::Text(kSelectStationText), platform::Text(purposeTextId));
+  CompINVDef picker(current, caption, parent_);
+  if (!picker.Run()) return std::nullopt;
+  return picker.Station();
 }
 
 void GuiLinkUi::WaitBegin() {

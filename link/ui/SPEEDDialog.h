@@ -13,6 +13,7 @@ class QPushButton;
 namespace fv::link::ui {
 
 class SPEEDDialog : public QDialog {
+  Q_OBJECT
  public:
   explicit SPEEDDialog(QWidget* parent);
 

@@ -37,8 +37,9 @@ CompareCommands* CompareCommands::Of(const MyFrame* frame) {
 
 FileCommands* CompareCommands::Files() const { return FileCommands::Of(frame_); }
 
-void CompareCommands::SetStationRead(StationRead read) {
+void CompareCommands::SetStationRead(StationRead read, std::function<int()> currentStation) {
   stationRead_ = std::move(read);
+  currentStation_ = std::move(currentStation);
   MyEditClient* client = frame_->Client();
   if (stationRead_) {
     client->SetHandler(CmCompareInverterDefault, [this] { CompareInverterCommand(); });
@@ -61,13 +62,12 @@ void CompareCommands::CompareInverterCommand() {
     platform::RunMessageDialog(9, frame_);
     return;
   }
-  CompINVDef dialog(run.CurrentStation, project.Base50Hz, frame_);
+  CompINVDef dialog(currentStation_ ? currentStation_() : 1, project.Base50Hz, frame_);
   if (!dialog.Run()) return;
   // The comparison replaces the open project: unsaved work is not dropped without asking.
   if (!files->AskToSaveChanges()) return;
   files->AutoStopSimulator();
   project.Base50Hz = dialog.Base50Hz();
-  run.CurrentStation = static_cast<std::uint8_t>(dialog.Station());
   frame_->SetStatusText(MyFrame::StatusLink,
                         QString::asprintf("%s   %03d", platform::TextBytes(1045, 20).c_str(), dialog.Station()));
 

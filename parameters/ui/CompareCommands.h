@@ -26,8 +26,9 @@ class CompareCommands : public QObject {
   // the defaults of the drive's model, NotifyParametersRead) and reports its own failures. It
   // returns the values read, or nothing when the read failed or was cancelled.
   using StationRead = std::function<std::optional<fv::parameters::StationValues>(int station)>;
-  // Installs (or, empty, removes) the read and with it command 110.
-  void SetStationRead(StationRead read);
+  // Installs (or, empty, removes) the read and with it command 110; `currentStation` presets the
+  // dialog's station (the link's current one).
+  void SetStationRead(StationRead read, std::function<int()> currentStation = {});
 
   void CompareInverterCommand();
   void CompareTwoFilesCommand();
@@ -43,4 +44,5 @@ class CompareCommands : public QObject {
 
   MyFrame* frame_;
   StationRead stationRead_;
+  std::function<int()> currentStation_;
 };

@@ -31,30 +31,40 @@ void FillFrequency(QComboBox* list, bool base50Hz) {
 
 CompINVDef::CompINVDef(int station, bool base50Hz, QWidget* parent)
     : QObject(parent), station_(std::clamp(station, 1, fv::kMaxStations)), base50Hz_(base50Hz) {
-  dialog_.reset(qobject_cast<QDialog*>(platform::LoadDialog(2, parent)));
-  if (!dialog_) return;
-  stations_ = platform::Control<QComboBox>(dialog_.get(), 103);
+  if (!SetUpStations(2, parent)) return;
   frequency_ = platform::Control<QComboBox>(dialog_.get(), 106);
-  if (!stations_ || !frequency_) return;
+  if (frequency_) FillFrequency(frequency_, base50Hz_);
+}
+
+CompINVDef::CompINVDef(int station, const QString& caption, QWidget* parent)
+    : QObject(parent), station_(std::clamp(station, 1, fv::kMaxStations)), picker_(true) {
+  if (SetUpStations(50, parent)) dialog_->setWindowTitle(caption);
+}
+
+bool CompINVDef::SetUpStations(int templateId, QWidget* parent) {
+  dialog_.reset(qobject_cast<QDialog*>(platform::LoadDialog(templateId, parent)));
+  if (!dialog_) return false;
+  stations_ = platform::Control<QComboBox>(dialog_.get(), 103);
+  if (!stations_) return false;
   for (int s = 1; s <= fv::kMaxStations; ++s) stations_->addItem(QString::number(s));
   stations_->setCurrentIndex(station_ - 1);
-  FillFrequency(frequency_, base50Hz_);
   connect(stations_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0) station_ = i + 1;
   });
   if (auto* ok = platform::Control<QPushButton>(dialog_.get(), 1))
     connect(ok, &QPushButton::clicked, this, [this] {
-      base50Hz_ = frequency_->currentIndex() == 0;
+      if (frequency_) base50Hz_ = frequency_->currentIndex() == 0;
       dialog_->accept();
     });
   if (auto* cancel = platform::Control<QPushButton>(dialog_.get(), 2))
     connect(cancel, &QPushButton::clicked, dialog_.get(), &QDialog::reject);
+  return true;
 }
 
 CompINVDef::~CompINVDef() = default;
 
 bool CompINVDef::Run() {
-  if (!dialog_ || !stations_ || !frequency_) return false;
+  if (!dialog_ || !stations_ || (!picker_ && !frequency_)) return false;
   return dialog_->exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,5 @@
 // The dialogs of the three comparisons: CompINVDef in its compare form (dialog 2, station and
-// frequency), CompTwoFile (dialog 48, two files) and CompFileDef (dialog 49, up to three files,
+// frequency) and in its station-picker form (dialog 50, the online commands' station), CompTwoFile (dialog 48, two files) and CompFileDef (dialog 49, up to three files,
 // model and frequency). Each is made anew for one run.
 #pragma once
 
@@ -21,17 +21,24 @@ class CompINVDef : public QObject {
  public:
   // Preset with the current station (1..254) and basis.
   CompINVDef(int station, bool base50Hz, QWidget* parent);
+  // The station-picker form, captioned as given, preset with the current station.
+  CompINVDef(int station, const QString& caption, QWidget* parent);
   ~CompINVDef() override;
 
   // Modal; true on OK.
   bool Run();
+  QDialog* Dialog() const { return dialog_.get(); }
   int Station() const { return station_; }
   bool Base50Hz() const { return base50Hz_; }
 
  private:
+  // The station list and the buttons; false when the template lacks them.
+  bool SetUpStations(int templateId, QWidget* parent);
+
   std::unique_ptr<QDialog> dialog_;
   QComboBox* stations_ = nullptr;
   QComboBox* frequency_ = nullptr;
+  bool picker_ = false;
   int station_ = 1;
   bool base50Hz_ = false;
 };

@@ -187,6 +187,13 @@ void FileCommands::StartProject(bool keepDirectoryAndModified) {
     project.ProjectDirectory = directory;
     project.ProjectModified = modified;
   }
+  ShowNewProject();
+}
+
+void FileCommands::ShowNewProject() {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  fv::RunState& run = client->Run();
   client->StartTimerTick();
   if (run.DocumentWindowCreated) {
     frame_->LayoutDocumentWindow(project.LadderPage, false);
@@ -240,6 +247,21 @@ void FileCommands::CreateDocumentWindow() {
 
 // ---------------------------------------------------------------------------------------------
 // Page switches
+
+void FileCommands::ShowAfterRead(bool projectCreated, bool oldLadder) {
+  if (projectCreated) {
+    ShowNewProject();
+    return;
+  }
+  fv::ProjectData& project = frame_->Client()->Project();
+  const bool ladder = project.LadderPage;
+  if (ladder != oldLadder) {
+    project.LadderPage = oldLadder;  // so the switch runs
+    SwitchPage(ladder, false);
+    project.LadderPage = ladder;
+  }
+  frame_->SetStatusText(MyFrame::StatusFileName, FsName(project.ProjectFileName));
+}
 
 bool FileCommands::SwitchPage(bool ladder, bool checkDoubleUse) {
   if (ladder) {

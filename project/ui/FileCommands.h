@@ -42,6 +42,9 @@ class FileCommands : public QObject {
   void OpenRecent(int entry);  // 1..4
   // A fresh project of the current page kind, no questions asked (Read, Compare).
   void CreateProject();
+  // After the link's Read changed the project: the document window of the project it made (its
+  // tables already hold what was read), or the page of the kind it read; the file name field.
+  void ShowAfterRead(bool projectCreated, bool oldLadder);
   // False when the double-use check kept the ladder page.
   bool ShowParameterPage();
   void ShowLadderPage();
@@ -72,6 +75,8 @@ class FileCommands : public QObject {
   bool ModelDialogCommand();
   // Steps of New after the dialog: reset, timer, names, document window, status fields.
   void StartProject(bool keepDirectoryAndModified);
+  // StartProject's steps after the reset.
+  void ShowNewProject();
   void CreateDocumentWindow();
   bool SwitchPage(bool ladder, bool checkDoubleUse);
   bool ShowParameterPageImpl(bool checkDoubleUse);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ public:
     args.insert(args.begin(), {std::string(FV_BIN_DIR) + "/fvdrive", "--link", link_});
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that crashes must not leave the drive holding its output open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

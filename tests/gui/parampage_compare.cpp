@@ -292,7 +292,7 @@ class ParamPageCompareTest : public QObject, guisupport::AppFixture {
   }
 
   void stationComparisonOverTheReadSeam() {
-    QVERIFY(!client_->HasHandler(CmCompareInverterDefault));  // until the link installs its read
+    QVERIFY(client_->HasHandler(CmCompareInverterDefault));  // the link installs its read
     CompareCommands* compare = CompareCommands::Of(frame_);
     QVERIFY(compare);
     int readStation = 0;
@@ -310,7 +310,7 @@ class ParamPageCompareTest : public QObject, guisupport::AppFixture {
       values[3][2] = 50;
       values[8][2] = 9;
       return values;
-    });
+    }, [] { return 3; });
     QVERIFY(client_->HasHandler(CmCompareInverterDefault));
 
     // Not linked: the link message, nothing else.
@@ -320,7 +320,6 @@ class ParamPageCompareTest : public QObject, guisupport::AppFixture {
     QCOMPARE(readStation, 0);
 
     run().StationLinked = true;
-    run().CurrentStation = 3;
     int preselected = -1;
     auto answer = [&](int station, bool base50) {
       OnModal([&, station, base50](QWidget* d) {

@@ -93,7 +93,9 @@ class ShellCommandsTest : public QObject, guisupport::AppFixture {
   }
 
   void commandWithoutHandlerStaysDisabled() {
-    // Link is always enabled by its rule, but nothing handles it yet.
+    // Link is always enabled by its rule; without its handler it is not.
+    QVERIFY(client_->Status(CmLink).enabled);
+    client_->SetHandler(CmLink, nullptr);
     QVERIFY(!client_->Status(CmLink).enabled);
     QVERIFY(!frame_->CommandAction(CmLink)->isEnabled());
     int runs = 0;

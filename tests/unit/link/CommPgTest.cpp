@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "link/CommPg.h"
-#include "link/LineSettingsOf.h"
 #include "link/LinkSession.h"
 #include "link/RegisterMap.h"
 #include "tests/unit/link/FakeStation.h"
@@ -353,12 +352,12 @@ TEST(CommPg, ForceRegisters)
   for (auto [kind, reg] : cases) EXPECT_EQ(CommPg::ForceRegister(kind), reg) << kind;
 }
 
-// The run-time state's line values are the codes the line takes: a first link with them opens.
-TEST(CommPg, DefaultLineValuesOfTheRunStateOpenTheLine)
+// The default line values are the codes the line takes: a first link with them opens.
+TEST(CommPg, DefaultLineValuesOpenTheLine)
 {
   CommPg comm;
   auto [mine, theirs] = MakeLinePair();
-  EXPECT_EQ(comm.OpenLine(std::move(mine), LineSettingsOf(RunState{})), OpenResult::Ok);
+  EXPECT_EQ(comm.OpenLine(std::move(mine), LineSettings{}), OpenResult::Ok);
   EXPECT_EQ(comm.LastOpenFailure().result, OpenResult::Ok);
 }
 
@@ -370,11 +369,6 @@ TEST(LineSettings, StopBitCodes)
     s.stopBits = code;
     EXPECT_EQ(IsValidLineSettings(s), valid) << code;
   }
-  RunState run;
-  LineSettings two;
-  two.stopBits = kTwoStopBits;
-  StoreLineSettings(run, two);
-  EXPECT_EQ(run.LineStopBits, 2);
 }
 
 TEST(CommPg, OpenFailuresCarryWhatTheirMessagesShow)

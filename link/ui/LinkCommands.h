@@ -1,0 +1,63 @@
+// The online commands of the Operation menu over the link procedures: Link/Unlink (308), Read
+// (305), Write (306), Ladder Run/Stop (303/304), Ladder Clear (307), Password Set/Clear
+// (311/312) and Ladder Quit (309); also the parameter read of Compare Inverter with Default.
+// Installed into the client's command table; the session belongs to the application.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+#include "link/LinkProcedures.h"
+#include "link/LinkSession.h"
+#include "parameters/Comparison.h"
+
+class MyFrame;
+
+namespace fv::link::ui {
+
+class GuiLinkUi;
+
+class LinkCommands : public QObject {
+  Q_OBJECT
+ public:
+  LinkCommands(MyFrame* frame, LinkSession& session);
+  ~LinkCommands() override;
+
+  static LinkCommands* Of(const MyFrame* frame);
+  LinkSession& Session() { return session_; }
+  GuiLinkUi& Ui() { return *ui_; }
+
+  void LinkCommand();
+  void ReadCommand();
+  void WriteCommand();
+  void RunStopCommand(bool start);
+  void LadderClearCommand();
+  void PasswordCommand(bool set);
+  void QuitCommand();
+  // A parameter Read of `station` without its dialog, applied to the project as Read does; the
+  // values read, or nothing after a failure or a cancel (the project is then as it was).
+  std::optional<parameters::StationValues> ReadStationParameters(int station);
+
+ private:
+  // A procedure runs with every other command locked out and no stop request pending.
+  template <class Procedure>
+  auto Locked(Procedure procedure);
+  // Dialog 9 when not linked; true when linked.
+  bool RequireLink();
+  // The read into the project and the page, document and status steps after it.
+  ReadReport Read(const ReadRequest& request);
+  void ShowLinked();
+  void ShowUnlinked();
+  void ShowLinkField();
+  void ShowVersion();
+  void ShowModel();
+  void ShowLadderStatus(bool running);
+  void ShowEditMode();
+  MyFrame* frame_;
+  LinkSession& session_;
+  std::unique_ptr<GuiLinkUi> ui_;
+};
+
+}  // namespace fv::link::ui
