@@ -8,35 +8,13 @@
 
 #include "project/ProjectFile.h"
 #include "project/ProjectReset.h"
+#include "bench/FullProject.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every text field at its full width, every program line and comment line used.
-std::unique_ptr<fv::ProjectData> FullProject(bool ladder)
-{
-    auto p = std::make_unique<fv::ProjectData>();
-    fv::RunState run;
-    p->LadderPage = ladder;
-    fv::ResetForNew(*p, run);
-    fv::ReinitialiseDocumentTables(*p);
-    fv::LadderProgram& lp = p->Ladder;
-    for (int line = 0; line < fv::kProgramLines; ++line) {
-        std::uint8_t* c = lp.Line(line);
-        c[0] = 'I'; c[1] = '1'; c[3] = 'M'; c[4] = '2'; c[6] = 't'; c[7] = '3';
-        c[9] = 0x03; c[10] = 'Q'; c[11] = '1';
-    }
-    lp.CommentLineCount = fv::kMaxCommentLines;
-    for (int i = 0; i < fv::kMaxDisplayLines; ++i) {
-        lp.DisplayLineKind[i] = i % 4 != 0;
-        for (auto& t : lp.LineComments[i].text) fv::SetFixedText(t, std::string(51, 'c'));
-    }
-    for (auto& s : lp.Symbols.label) fv::SetFixedText(s, std::string(12, 's'));
-    for (std::size_t i = 0; i < p->PrintTitles.size(); ++i) p->PrintTitles[i] = std::string(fv::kPrintTitleLengths[i], 't');
-    for (auto& d : p->StationDescriptions) d = std::string(64, 'd');
-    return p;
-}
+using fv::bench::FullProject;
 
 void Write(benchmark::State& state, bool ladder)
 {

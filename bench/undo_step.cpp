@@ -8,29 +8,12 @@
 
 #include "project/ProjectReset.h"
 #include "project/UndoHistory.h"
+#include "bench/FullProject.h"
 
 namespace {
 
 std::unique_ptr<fv::ProjectData> FullProject() {
-  auto p = std::make_unique<fv::ProjectData>();
-  fv::RunState run;
-  p->LadderPage = true;
-  fv::ResetForNew(*p, run);
-  fv::ReinitialiseDocumentTables(*p);
-  fv::LadderProgram& lp = p->Ladder;
-  for (int line = 0; line < fv::kProgramLines; ++line) {
-    std::uint8_t* c = lp.Line(line);
-    c[0] = 'I'; c[1] = '1'; c[3] = 'M'; c[4] = '2'; c[6] = 't'; c[7] = '3';
-    c[9] = 0x03; c[10] = 'Q'; c[11] = '1';
-  }
-  lp.CommentLineCount = fv::kMaxCommentLines;
-  for (int i = 0; i < fv::kMaxDisplayLines; ++i) {
-    lp.DisplayLineKind[static_cast<std::size_t>(i)] = i % 4 != 0;
-    for (auto& t : lp.LineComments[static_cast<std::size_t>(i)].text) fv::SetFixedText(t, std::string(51, 'c'));
-  }
-  for (auto& s : lp.Symbols.label) fv::SetFixedText(s, std::string(12, 's'));
-  for (std::size_t i = 0; i < p->PrintTitles.size(); ++i) p->PrintTitles[i] = std::string(fv::kPrintTitleLengths[i], 't');
-  for (auto& d : p->StationDescriptions) d = std::string(64, 'd');
+  auto p = fv::bench::FullProject(true);
   p->ProjectModified = false;
   return p;
 }
@@ -82,7 +65,8 @@ void BM_RecordStep(benchmark::State& state) {
   FillWithLadderSteps(*p, history);
   int i = 0;
   for (auto _ : state) {
-    p->Ladder.Line(++i % fv::kProgramLines)[1] = static_cast<std::uint8_t>('1' + i % 7);
+    ++i;
+    p->Ladder.Line(i % fv::kProgramLines)[1] = static_cast<std::uint8_t>('1' + i % 7);
     history.BeginEdit();
     benchmark::DoNotOptimize(history.EndEdit(*p, {fv::StepEdit, {}}));
   }

@@ -7,6 +7,7 @@
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
 #include "bench/ui/BenchApp.h"
+#include "bench/FullProject.h"
 #include "project/ui/FileCommands.h"
 
 #include <QTemporaryDir>
@@ -18,19 +19,6 @@
 
 namespace {
 
-void FillProgram(fv::LadderProgram& lp) {
-  for (int line = 0; line < fv::kProgramLines; ++line) {
-    std::uint8_t* c = lp.Line(line);
-    c[0] = 'I'; c[1] = '1'; c[3] = 'M'; c[4] = '2'; c[6] = 't'; c[7] = '3';
-    c[9] = 0x03; c[10] = 'Q'; c[11] = '1';
-  }
-  lp.CommentLineCount = fv::kMaxCommentLines;
-  for (int i = 0; i < fv::kMaxDisplayLines; ++i) {
-    lp.DisplayLineKind[static_cast<std::size_t>(i)] = i % 4 != 0;
-    for (auto& t : lp.LineComments[static_cast<std::size_t>(i)].text) fv::SetFixedText(t, std::string(51, 'c'));
-  }
-  for (auto& s : lp.Symbols.label) fv::SetFixedText(s, std::string(12, 's'));
-}
 
 void BM_UndoRedoCommands(benchmark::State& state) {
   QTemporaryDir start;
@@ -39,7 +27,7 @@ void BM_UndoRedoCommands(benchmark::State& state) {
   MyEditClient* client = frame->Client();
   app->Project().LadderPage = true;
   FileCommands::Of(frame)->CreateProject();
-  FillProgram(app->Project().Ladder);
+  fv::bench::FillFullProgram(app->Project().Ladder);
   client->SendDocumentNotification(fv::app::NotifyAfterRead);  // the program as read: no history
   // One step to take back and do again: a vertical link typed on display line 4 (the second
   // program line; lines 1..3 are comments).
