@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/e2e/DriveProcess.h"
+#include "../tests/e2e/cli_support.h"
 #include "link/CommPg.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectReset.h"
@@ -69,20 +70,7 @@ std::unique_ptr<fv::e2e::DriveProcess> Drive(const std::string& stations, const 
 double RunCli(const std::vector<std::string>& args)
 {
   const auto t0 = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<std::string> all{std::string(FV_BIN_DIR) + "/fvcli"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  const pid_t pid = fv::e2e::StartCli(args, "/dev/null", "/dev/null", "/dev/null");
   int status = 0;
   waitpid(pid, &status, 0);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -116,22 +116,7 @@ class Background {
 public:
   explicit Background(const std::vector<std::string>& args) : out_(dir_.File("out")), err_(dir_.File("err"))
   {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int fdOut = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int fdErr = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int fdIn = open("/dev/null", O_RDONLY);
-      dup2(fdIn, 0);
-      dup2(fdOut, 1);
-      dup2(fdErr, 2);
-      std::vector<std::string> all{std::string(FV_BIN_DIR) + "/fvcli"};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    pid_ = StartCli(args, "/dev/null", out_, err_);
   }
   void Signal(int sig) { kill(pid_, sig); }
   CliResult Wait()

@@ -58,9 +58,9 @@ inline std::string ReadAll(const std::string& path) {
   return all.str();
 }
 
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
-  TempFolder io;
-  const std::string in = io.Write("stdin", input), out = io.File("stdout"), err = io.File("stderr");
+// Starts the built fvcli with its standard streams on the given files; the child's pid.
+inline pid_t StartCli(const std::vector<std::string>& args, const std::string& in, const std::string& out,
+                      const std::string& err) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int fdIn = open(in.c_str(), O_RDONLY);
@@ -77,6 +77,13 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
+  TempFolder io;
+  const std::string in = io.Write("stdin", input), out = io.File("stdout"), err = io.File("stderr");
+  const pid_t pid = StartCli(args, in, out, err);
   CliResult r;
   int status = 0;
   waitpid(pid, &status, 0);
