@@ -281,7 +281,9 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
 
 LinkResult CommPg::ReadRegisters(uint16_t first, int count)
 {
-  if (station_ > kMaxStation || count < 1 || count > kMaxReadCount || first + count > 65536)
+  // Nobody answers a read sent to every drive: its registers would read as zeros.
+  if (station_ == kBroadcastStation || station_ > kMaxStation || count < 1 || count > kMaxReadCount ||
+      first + count > 65536)
     return LinkResult::InvalidRequest;
   return Send(BuildReadFrame(station_, first, static_cast<uint16_t>(count)), count);
 }

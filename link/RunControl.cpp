@@ -111,6 +111,8 @@ ProcedureResult StopLadder(LinkSession& session, const ProjectData& project, Run
 ProcedureResult LadderClear(LinkSession& session, RunState& run, LinkUi& ui)
 {
   if (!RequireLink(session, run, ui)) return ProcedureResult::NotLinked;
+  // After a broadcast Write the current address is 0: never erase every drive's ladder unasked.
+  if (session.Station() == kBroadcastStation) session.SetStation(1);
   const LinkResult r = session.Request([](CommPg& c) { return c.ClearLadder(); });
   if (r != LinkResult::Ok) {
     TellOutcome(session, run, ui, r);

@@ -401,6 +401,13 @@ TEST_F(LinkProcedures, RunStopAndClearRegisters)
   EXPECT_TRUE(ui_.pickAsked.size() == 3u);  // no picker, no question
   for (int f = 0; f < reg::LadderFrames; ++f) EXPECT_EQ(DriveRegister(2, reg::LadderFrame(f)), 0) << f;
   EXPECT_TRUE(ui_.messages.empty());
+
+  // A broadcast Write leaves address 0 current; a Clear after it erases station 1 only.
+  ASSERT_EQ(link::WriteTransfer(session_, project_, run_, ui_, ",", false).result, ProcedureResult::Done);
+  ASSERT_EQ(session_.Station(), link::kBroadcastStation);
+  ASSERT_EQ(link::LadderClear(session_, run_, ui_), ProcedureResult::Done);
+  EXPECT_EQ(DriveRegister(1, reg::LadderFrame(0)), 0);
+  EXPECT_NE(DriveRegister(2, reg::LadderFrame(0)), 0);
 }
 
 TEST_F(LinkProcedures, PasswordSetAndClear)

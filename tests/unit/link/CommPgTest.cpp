@@ -314,6 +314,8 @@ TEST_F(CommPgTest, BuildersRefuseBadArgumentsWithoutSending)
   EXPECT_EQ(comm_.ReadParameter(1507), LinkResult::InvalidRequest);
   EXPECT_EQ(comm_.WriteRegisters(0, {}), LinkResult::InvalidRequest);
   EXPECT_EQ(comm_.ReadFunctionValue(FunctionValueKind::Timer, 9), LinkResult::InvalidRequest);
+  comm_.SetStation(kBroadcastStation);
+  EXPECT_EQ(comm_.ReadParameter(1), LinkResult::InvalidRequest);
   comm_.SetStation(255);
   EXPECT_EQ(comm_.LoopbackTest(), LinkResult::InvalidRequest);
   EXPECT_TRUE(station_->Requests().empty());
