@@ -249,8 +249,6 @@ int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& 
       return kExitLink;
     }
   }
-  std::set<int> pages;
-  for (int st : polled) pages.insert((st - 1) / monitor::kStationsPerPage);
 
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
@@ -261,10 +259,10 @@ int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& 
     if (state.kind == monitor::MonitorKind::Single) {
       monitor::MonitorTick(session, run, live, state, ui, hooks);
     } else {
-      for (int page : pages) {
+      for (int st : polled) {
         if (ui.Cancelled() || !run.MonitorMode) break;
-        state.page = page;
-        monitor::MonitorTick(session, run, live, state, ui, hooks);
+        state.page = (st - 1) / monitor::kStationsPerPage;
+        monitor::AllStationPollOne(session, run, live, state, ui, st, hooks);
       }
     }
     std::vector<std::string> rows;

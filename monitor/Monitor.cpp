@@ -541,6 +541,17 @@ StepReport AllStationPollStep(LinkSession& session, RunState& run, LiveState& li
   return out;
 }
 
+StepReport AllStationPollOne(LinkSession& session, RunState& run, LiveState& live, MonitorState& state, LinkUi& ui,
+                             int station, const PollHooks& hooks)
+{
+  if (!run.MonitorMode || run.UiBusy || !state.Present(station)) return {StepResult::Skipped, station};
+  Busy busy(run);
+  Monitoring m{session, run, live, state, ui};
+  if (hooks.linking) hooks.linking(station);
+  bool endStep = false;
+  return PollStation(m, station, hooks, false, endStep);
+}
+
 // ---- client requests
 
 StepReport DriveCommand(LinkSession& session, RunState& run, LiveState& live, MonitorState& state, LinkUi& ui,

@@ -99,6 +99,11 @@ StepReport SingleStationPollStep(link::LinkSession& session, RunState& run, Live
                                  link::LinkUi& ui, const PollHooks& hooks = {});
 StepReport AllStationPollStep(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
                               link::LinkUi& ui, const PollHooks& hooks = {});
+// The same four reads for one present station of the all-station monitor, communication busy set
+// around them: a face without the user's Abort (fvcli) polls station by station, so one silent
+// station does not starve the others of its page.
+StepReport AllStationPollOne(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
+                             link::LinkUi& ui, int station, const PollHooks& hooks = {});
 
 // ---- client requests, between two steps
 

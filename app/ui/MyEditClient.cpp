@@ -342,7 +342,7 @@ void MyEditClient::OnTimer(int id) {
     case TimerTick:
       if (run_.MonitorMode) {
         // A poll never starts while another serial step or modal message is under way.
-        if (!run_.UiBusy) {
+        if (!run_.UiBusy && !commandsLocked_) {  // nor between two requests of a transfer
           run_.UiBusy = true;
           if (monitorPollStep_) monitorPollStep_();
           SendDocumentNotification(NotifyTimerTick);

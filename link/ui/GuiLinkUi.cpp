@@ -121,6 +121,8 @@ void GuiLinkUi::ProgressEnd() {
 }
 
 bool GuiLinkUi::Cancelled() {
+  // A long scan behind the wait message must still repaint, or the program looks hung.
+  if (wait_) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (!progress_ || !progressShown_) return false;
   QApplication::processEvents();
   return progress_->CancelRequested();

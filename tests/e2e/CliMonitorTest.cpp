@@ -92,6 +92,18 @@ TEST(CliMonitor, StationsThatDoNotAnswerAreLeftOut)
   EXPECT_NE(none.err.find("no station"), std::string::npos);
 }
 
+TEST(CliMonitor, AStationFallingSilentDoesNotStopTheOthersOfItsPage)
+{
+  // Station 1 stops answering after the link tests; fvcli answers Continue and keeps polling 2.
+  auto drive = StartDrive({"--stations", "1,2", "--fault", "no-reply@1#5"});
+  const CliResult r = RunCli({"monitor", drive->Link(), "--stations", "1,2", "--count", "3", "--interval", "50", "--quiet"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int station2 = 0;
+  for (const std::string& line : Lines(r.out))
+    if (Fields(line)[1] == "2") ++station2;
+  EXPECT_EQ(station2, 3) << r.out;
+}
+
 TEST(CliMonitor, TwoBusesAtOnce)
 {
   auto a = StartDrive({"--stations", "1"});
