@@ -164,7 +164,7 @@ void StoreDriveValues(const LinkSession& s, LiveState& live, const StationTable&
     q.QuantityValue[static_cast<size_t>(quantity)] = v;
     q.Unit(quantity, AnalogUnit::Volt) = v;
     q.Unit(quantity, AnalogUnit::Amp) = v * 2;
-    q.Unit(quantity, AnalogUnit::Freq) = std::max(v * limits.upperLimit / 1000, limits.lowerLimit);
+    q.Unit(quantity, AnalogUnit::Freq) = std::max(static_cast<int>(1LL * v * limits.upperLimit / 1000), limits.lowerLimit);
     q.Unit(quantity, AnalogUnit::Scale) = v * 10;
   }
 }
@@ -654,7 +654,16 @@ OnlineWrite OnlineBlockWrite(LinkSession& session, ProjectData& project, RunStat
   if (run.MonitorMode) busy.emplace(run);
   Monitoring m{session, run, live, state, ui};
 
-  const int upper = state.Table(session.Station()).upperLimit;
+  StationTable& limits = state.Table(session.Station());
+  if (*kind == ElementKind::G) {
+    // Analog limits go out relative to the drive's upper frequency: read it now rather than trust
+    // a table that no poll may have filled yet (it starts at the default).
+    if (const LinkResult lr = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); }); lr != LinkResult::Ok)
+      return {Fail(m, lr, Row::Ladder, session.Station()).result, false};
+    limits.upperLimit = session.Value(0);
+    limits.lowerLimit = session.Value(1);
+  }
+  const int upper = limits.upperLimit;
   const std::vector<uint16_t> words = link::EncodeBlock(project.Ladder, *kind, n, upper);
   const auto first = words.begin() + info->preset.offset;
   const std::vector<uint16_t> preset(first, first + info->preset.count);

@@ -283,6 +283,8 @@ void MyEditClient::OnClientRequest(int code) {
       } else {
         step();
       }
+      // The drive now holds the preset; no earlier step may take the project's copy back.
+      history_.Reset(project_);
       break;
     case ClientRequestMonitorEnd:
       run_.MonitorMode = false;

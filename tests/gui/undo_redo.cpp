@@ -231,6 +231,20 @@ class UndoRedoTest : public QObject, guisupport::AppFixture {
     QCOMPARE(int(project().Ladder.LineFlags(1)[2]), 0);
   }
 
+  void aPresetWrittenToTheDriveCannotBeUndone() {
+    Go(1, 1);
+    Key(VkA + ('L' - 'A'));
+    // The coil dialog's new preset went to the drive: the project must keep it.
+    client_->SetClientRequestStep(ClientRequestOnlineBlockWrite, [this] {
+      project().Ladder.TimerTable[1].d[1] = 0x42;
+      project().ProjectModified = true;
+    });
+    client_->PostClientRequest(ClientRequestOnlineBlockWrite);
+    QTRY_COMPARE(int(project().Ladder.TimerTable[1].d[1]), 0x42);
+    QVERIFY(!client_->Execute(CmUndo));
+    QCOMPARE(int(project().Ladder.TimerTable[1].d[1]), 0x42);
+  }
+
   void ctrlZAndRedoKeysOnTheKeyboard() {
     const std::string before = Bytes();
     Go(1, 1);

@@ -560,12 +560,15 @@ TEST_F(OnlineWrites, BlockWriteSendsOnlyThePresetRegisters)
   struct Case {
     ElementKind kind;
     int n;
-    Seen write;
+    std::vector<Seen> requests;
   };
+  // An analog compare first reads the upper frequency its limits are relative to.
   const Case cases[] = {
-      {ElementKind::T, 3, {1, F10, 608 + 5 * 3, 2}}, {ElementKind::C, 2, {1, F10, 650 + 4 * 2, 1}},
-      {ElementKind::F, 1, {1, F10, 712 + 6 * 1, 4}}, {ElementKind::G, 4, {1, F10, 702 + 3 * 4, 2}},
-      {ElementKind::H, 2, {1, F10, 681 + 5 * 2, 2}},
+      {ElementKind::T, 3, {{1, F10, 608 + 5 * 3, 2}}},
+      {ElementKind::C, 2, {{1, F10, 650 + 4 * 2, 1}}},
+      {ElementKind::F, 1, {{1, F10, 712 + 6 * 1, 4}}},
+      {ElementKind::G, 4, {{1, F03, 24, 2}, {1, F10, 702 + 3 * 4, 2}}},
+      {ElementKind::H, 2, {{1, F10, 681 + 5 * 2, 2}}},
   };
   run_.MonitorMode = true;
   for (const Case& c : cases) {
@@ -576,7 +579,7 @@ TEST_F(OnlineWrites, BlockWriteSendsOnlyThePresetRegisters)
     run_.ChangedBlockNumber = c.n;
     const OnlineWrite w = OnlineBlockWrite(session_, project_, run_, live_, state_, ui_);
     EXPECT_TRUE(w.written);
-    EXPECT_EQ(Requests(), (std::vector<Seen>{c.write}));
+    EXPECT_EQ(Requests(), c.requests);
     EXPECT_TRUE(project_.ProjectModified);
   }
   EXPECT_FALSE(ui_.progressOpen);
