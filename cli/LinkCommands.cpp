@@ -41,7 +41,7 @@ constexpr const char* kLineHelp =
     "never taken from the command line), --trace (every frame on stderr with time, direction,\n"
     "outcome and round-trip time; the password register's value masked).\n"
     "Exit status: 0 success, 1 usage error or unanswered question, 2 a file that is not a\n"
-    "project file, 3 a program refused by the double-use rule, 5 the line or a station failed.\n";
+    "project file, 5 the line or a station failed.\n";
 
 const std::map<std::string_view, std::string> kHelp = {
     {"scan", std::string("Usage: fvcli scan PORT [--stations LIST]\n"
@@ -283,8 +283,9 @@ int Read(Context& c, TerminalLinkUi& ui, const Options& o)
   return kExitOk;
 }
 
-std::string ResultOf(const std::optional<link::LinkMessage>& m, std::string& detail)
+std::string ResultOf(TerminalLinkUi& ui, std::string& detail)
 {
+  const std::optional<link::LinkMessage>& m = ui.lastMessage;
   if (!m) return "time-out";
   using K = link::LinkMessage::Kind;
   if (m->kind == K::Exception) {
@@ -294,6 +295,8 @@ std::string ResultOf(const std::optional<link::LinkMessage>& m, std::string& det
   if (m->kind == K::Dialog && m->id == link::ui::CheckSumDialog) return "bad-reply";
   if (m->kind == K::Dialog && m->id == link::ui::TimeOutDialog) return "time-out";
   if (m->kind == K::Text && m->id == link::ui::HorsepowerErrorText) return "model-mismatch";
+  // Another refusal (a wrong password, say) keeps its own words so it is not taken for silence.
+  detail = ui.MessageLine(*m);
   return "time-out";
 }
 
@@ -345,18 +348,18 @@ void WriteBus(Context& c, TerminalLinkUi& ui, const WriteJob& job, const std::ve
       ui.lastMessage.reset();
       const link::ProcedureResult linked = link::LinkStations(c.session, c.run, ui, std::to_string(st), false);
       if (linked == link::ProcedureResult::Cancelled) result = "cancelled";
-      else if (linked != link::ProcedureResult::Done) result = ResultOf(ui.lastMessage, line.detail);
+      else if (linked != link::ProcedureResult::Done) result = ResultOf(ui, line.detail);
       else {
         ui.lastMessage.reset();
         const link::WriteReport w = link::WriteTransfer(c.session, *job.project, c.run, ui, std::to_string(st), false);
         if (w.result == link::ProcedureResult::Cancelled) result = "cancelled";
         else if (w.result == link::ProcedureResult::Done && w.written == std::vector<int>{st}) result = "ok";
-        else result = ResultOf(ui.lastMessage, line.detail);
+        else result = ResultOf(ui, line.detail);
         if (result == "ok" && job.verify) {
           ui.lastMessage.reset();
           const link::VerifyReport v = link::VerifyWrite(c.session, *job.project, c.run, ui);
           if (v.result == link::ProcedureResult::Cancelled) result = "cancelled";
-          else if (v.result != link::ProcedureResult::Done) result = ResultOf(ui.lastMessage, line.detail);
+          else if (v.result != link::ProcedureResult::Done) result = ResultOf(ui, line.detail);
           else if (!v.differences.empty()) {
             result = "verify-mismatch";
             line.detail = DifferenceDetail(v.differences);

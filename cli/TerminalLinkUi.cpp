@@ -132,7 +132,7 @@ bool TerminalLinkUi::AskMonitorContinue(int station)
   char number[8];
   std::snprintf(number, sizeof number, "%03d", station);
   lastMessage = link::LinkMessage::Dialog(link::LinkUi::kMonitorErrorDialog);
-  std::cerr << "fvcli: " << Text(3021) << ' ' << Text(link::ui::StationText) << ": " << number << '\n';
+  Emit("fvcli: " + prefix_ + Text(3021) + ' ' + Text(link::ui::StationText) + ": " + number + "\n");
   return !options_.answer || *options_.answer;
 }
 
