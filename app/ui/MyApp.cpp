@@ -49,7 +49,8 @@ void MyApp::InitMainWindow() {
   new CompareCommands(frame_.get());                                       // owned by the frame
   new PrintCommands(frame_.get());  // owned by the frame
   new UndoCommands(frame_.get());   // owned by the frame
-  new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
+  auto* link = new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
+  link->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

@@ -14,7 +14,6 @@
 #include "parameters/ui/CompareCommands.h"
 #include "project/ModelCatalogue.h"
 #include "project/ui/FileCommands.h"
-#include "simulator/ui/SimulatorController.h"
 
 using namespace fv::app;
 
@@ -261,7 +260,7 @@ void LinkCommands::QuitCommand() {
   RunState& run = client->Run();
   if (!run.LadderLive && !run.MonitorMode) return;
   if (run.SimulationActive)
-    if (SimulatorController* sim = SimulatorController::Of(client)) sim->StopSimulator();
+    if (stopSimulator_) stopSimulator_();
   run.SimulationActive = run.LadderLive = run.MonitorMode = run.LadderRunning = run.UiBusy = false;
   ShowLadderStatus(false);
   frame_->SetStatusText(MyFrame::StatusVersion, platform::Latin1(kNoLinkVersionText));

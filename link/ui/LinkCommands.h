@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,8 @@ class LinkCommands : public QObject {
   void LadderClearCommand();
   void PasswordCommand(bool set);
   void QuitCommand();
+  // How Quit stops a running simulator; wired by the composition root.
+  void SetSimulatorStop(std::function<void()> stop) { stopSimulator_ = std::move(stop); }
   // A parameter Read of `station` without its dialog, applied to the project as Read does; the
   // values read, or nothing after a failure or a cancel (the project is then as it was).
   std::optional<parameters::StationValues> ReadStationParameters(int station);
@@ -57,6 +60,7 @@ class LinkCommands : public QObject {
   void ShowEditMode();
   MyFrame* frame_;
   LinkSession& session_;
+  std::function<void()> stopSimulator_;
   std::unique_ptr<GuiLinkUi> ui_;
 };
 
