@@ -48,7 +48,10 @@ class FocusWatch : public QObject {
     QPointer<QWidget> had;
   };
 
-  static void Restore(const QPointer<QWidget>& had, const QWidget* closing) {
+  static void Restore(QPointer<QWidget> had, const QWidget* closing) {
+    // The tool window that had the keys may have closed meanwhile (a simulator stop): its owner
+    // takes them back.
+    if (had && !had->isVisible() && had->window()->parentWidget()) had = had->window()->parentWidget();
     if (!had || !had->isVisible()) return;
     // Another modal dialog came up meanwhile: it keeps the keys.
     QWidget* modal = QApplication::activeModalWidget();

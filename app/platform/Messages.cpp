@@ -132,10 +132,10 @@ int MessageBeside(int textId, int captionId, Icon icon, Buttons buttons, QWidget
 }
 
 int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,
-                int defaultAnswer) {
+                int defaultAnswer, QWidget* field) {
   if (auto answer = Record({QStringLiteral("message"), 0, text, captionId, defaultAnswer}))
     return *answer;
-  return ShowBox(text, captionId, icon, buttons, parent, defaultAnswer);
+  return ShowBox(text, captionId, icon, buttons, parent, defaultAnswer, field);
 }
 
 int RunMessageDialog(int dialogId, QWidget* parent, const QString& textOverride) {

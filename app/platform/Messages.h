@@ -28,9 +28,9 @@ int Message(int textId, int captionId, Icon icon, Buttons buttons, QWidget* pare
 // The same, for a refusal about one field (an entry box, a list): the box stands beside the
 // field where the screen has room, so the value it talks about stays in view.
 int MessageBeside(int textId, int captionId, Icon icon, Buttons buttons, QWidget* field);
-// The same for a text formatted by the caller.
+// The same for a text formatted by the caller; given a field, the box stands beside it.
 int MessageText(const QString& text, int captionId, Icon icon, Buttons buttons,
-                QWidget* parent = nullptr, int defaultAnswer = 0);
+                QWidget* parent = nullptr, int defaultAnswer = 0, QWidget* field = nullptr);
 
 // Runs one of the library's small message dialogs (1, 5, 6, 9, 11, 12, 26, 53..61) modally:
 // static text 101 (replaced by textOverride when given) and buttons named by id. Returns the

@@ -524,7 +524,7 @@ void CoilOutEdit::OnOk() {
         project_.Ladder.IsDoubleUsed(kind, choice_.number, static_cast<OutputType>(choice_.outputType), programLine_)) {
       platform::Beep();
       platform::MessageText(ladderui::Q(DoubleUseMessage(kind, choice_.number, ladderui::S(platform::Text(5003)))), 1011,
-                            platform::Icon::Information, platform::Buttons::Ok, dialog_);
+                            platform::Icon::Information, platform::Buttons::Ok, dialog_, 0, C(105));
       C(105)->setFocus();
       return;
     }

@@ -143,6 +143,7 @@ void LadderPage::Notify(int code) {
   switch (code) {
     case NotifyRepaint:
       FitRows();  // the client's size may have changed
+      editor_.ClampCursor();  // an undo while the preview was up may have shortened the program
       if (run_.LadderLive || run_.MonitorMode) editor_.SelectedTool = 0;
       editor_.FullRepaint = true;
       Changed();

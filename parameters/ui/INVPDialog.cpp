@@ -65,7 +65,7 @@ void INVPDialog::OnOk() {
   if (auto message = fv::parameters::CheckEntry(code_, value, {overRange, codeLabel, rangeLabel})) {
     platform::Beep();
     platform::MessageText(platform::Latin1(*message), 1011, platform::Icon::Information, platform::Buttons::Ok,
-                          dialog_);
+                          dialog_, 0, edit_);
     edit_->setFocus();
     edit_->selectAll();
     return;

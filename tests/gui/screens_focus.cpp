@@ -95,7 +95,7 @@ class FocusTest : public QObject, guisupport::AppFixture {
     QRect box;
     guisupport::OnModal([&box](QWidget* w) {
       // Under a window manager the frame is known only once the window is mapped and decorated.
-      QTest::qWaitForWindowExposed(w);
+      (void)QTest::qWaitForWindowExposed(w);
       QTest::qWait(100);
       box = w->frameGeometry();
       QTest::keyClick(w, Qt::Key_Escape);
