@@ -13,6 +13,7 @@
 #include "project/ui/UndoCommands.h"
 #include "link/LinkSession.h"
 #include "link/ui/LinkCommands.h"
+#include "monitor/MonitorState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +29,8 @@ MyApp::MyApp(MyFrame::Options options)
       project_(std::make_unique<fv::ProjectData>()),
       run_(std::make_unique<fv::RunState>()),
       live_(std::make_unique<fv::LiveState>()),
-      link_(std::make_unique<fv::link::LinkSession>(fv::link::PortTable::Discover())) {}
+      link_(std::make_unique<fv::link::LinkSession>(fv::link::PortTable::Discover())),
+      monitor_(std::make_unique<fv::monitor::MonitorState>()) {}
 
 MyApp::~MyApp() {
   // The document window's pages take their commands out of the client's table when they go,

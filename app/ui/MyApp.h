@@ -9,6 +9,9 @@
 namespace fv::link {
 class LinkSession;
 }
+namespace fv::monitor {
+struct MonitorState;
+}
 
 class MyApp {
  public:
@@ -29,6 +32,7 @@ class MyApp {
   fv::RunState& Run() { return *run_; }
   fv::LiveState& Live() { return *live_; }
   fv::link::LinkSession& Link() { return *link_; }
+  fv::monitor::MonitorState& Monitor() { return *monitor_; }
 
  private:
   MyFrame::Options options_;
@@ -36,6 +40,7 @@ class MyApp {
   std::unique_ptr<fv::RunState> run_;
   std::unique_ptr<fv::LiveState> live_;  // simulator and live I/O, beside the records
   std::unique_ptr<fv::link::LinkSession> link_;  // the serial line and what the last link found
+  std::unique_ptr<fv::monitor::MonitorState> monitor_;  // the monitors' tables, filled by the poll
   std::unique_ptr<MyFrame> frame_;
 };
 
