@@ -21,7 +21,7 @@ int Pow10(int n) { return n == 0 ? 1 : n == 1 ? 10 : 100; }
 TimerSettings DecodeTimer(const FunctionBlockEntry& e) {
   const BlockValues v = DecodeBlockValues(ElementKind::T, e);
   TimerSettings s;
-  s.mode = std::clamp(v.mode, 1, 7);
+  s.mode = BlockMode(ElementKind::T, e);
   s.preset = {v.value[0], v.value[1]};
   s.reset = v.input[0];
   s.base = {std::clamp(v.base[0], 1, 3), std::clamp(v.base[1], 1, 3)};
@@ -39,7 +39,7 @@ void Encode(const TimerSettings& s, FunctionBlockEntry& e) {
 CounterSettings DecodeCounter(const FunctionBlockEntry& e) {
   const BlockValues v = DecodeBlockValues(ElementKind::C, e);
   CounterSettings s;
-  s.mode = std::clamp(v.mode, 1, 4);
+  s.mode = BlockMode(ElementKind::C, e);
   s.preset = v.value[0];
   s.direction = v.input[0];
   s.reset = v.input[1];
@@ -56,7 +56,7 @@ void Encode(const CounterSettings& s, FunctionBlockEntry& e) {
 AnalogSettings DecodeAnalog(const FunctionBlockEntry& e) {
   const BlockValues v = DecodeBlockValues(ElementKind::G, e);
   AnalogSettings s;
-  s.mode = std::clamp(v.mode, 1, 3);
+  s.mode = BlockMode(ElementKind::G, e);
   s.quantity = std::clamp(v.quantity, 1, 7);
   s.upper = v.value[0];
   s.lower = v.value[1];
@@ -76,7 +76,7 @@ void Encode(const AnalogSettings& s, FunctionBlockEntry& e) {
 EncoderSettings DecodeEncoder(const FunctionBlockEntry& e) {
   const BlockValues v = DecodeBlockValues(ElementKind::H, e);
   EncoderSettings s;
-  s.mode = std::clamp(v.mode, 1, 2);
+  s.mode = BlockMode(ElementKind::H, e);
   s.a2 = v.value[0];
   s.c = v.value[1];
   s.direction = v.input[0];

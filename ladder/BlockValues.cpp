@@ -1,6 +1,8 @@
 // Function-block entries decoded as stored, through the kind's byte layout.
 #include "ladder/BlockValues.h"
 
+#include <algorithm>
+
 namespace fv {
 
 namespace {
@@ -54,6 +56,13 @@ BlockValues DecodeBlockValues(ElementKind kind, const FunctionBlockEntry& e) {
     }
   }
   return v;
+}
+
+int BlockMode(ElementKind kind, const FunctionBlockEntry& e) {
+  const FunctionBlockKindInfo* info = BlockInfoOf(kind);
+  if (!info || info->modes == 0) return 0;
+  const SlotPlace& p = ByteLayoutOf(kind).At(BlockSlot::Mode);
+  return std::clamp(ReadSlot(e.d, p), 1, info->modes);
 }
 
 void WriteBlockValues(const BlockValues& v, FunctionBlockEntry& e) {

@@ -36,6 +36,9 @@ constexpr bool IsInputSlot(BlockSlot s) { return s == BlockSlot::Input1 || s == 
 
 // kind must be a function-block kind (T, C, G, H, F).
 BlockValues DecodeBlockValues(ElementKind kind, const FunctionBlockEntry& e);
+// The stored mode held to the kind's modes 1..modes, as the coil dialog and the block box show
+// it; 0 for a kind without modes.
+int BlockMode(ElementKind kind, const FunctionBlockEntry& e);
 // Writes every value of v.kind into its data bytes; bytes the kind does not use stay.
 void WriteBlockValues(const BlockValues& v, FunctionBlockEntry& e);
 

@@ -13,6 +13,13 @@
 
 namespace fv {
 
+// String ids of a kind's texts: the mode descriptions follow the first one, mode by mode.
+struct BlockKindTexts {
+  int dialogMode;  // coil dialog: description of mode 1 (without modes: its one text)
+  int printName;   // block page: the kind's heading
+  int printMode;   // block page: mode 1's name; 0 without modes
+};
+
 // Registers of one block, counted from its first register.
 struct BlockRegisters {
   int offset;
@@ -31,6 +38,8 @@ struct FunctionBlockKindInfo {
   BlockRegisters current;  // the block's current value; count 0: shown from the drive values
   uint32_t presetBytes;    // data bytes the preset registers carry, bit i for d_i
   const char* name;        // listing and printout name of the kind
+  int modes;               // modes 1..modes; 0: the kind has none (F)
+  BlockKindTexts texts;
 
   constexpr uint16_t Register(int n) const { return static_cast<uint16_t>(firstRegister + blockRegisters * (n - 1)); }
   constexpr uint16_t WriteRegister(int n) const { return static_cast<uint16_t>(Register(n) + write.offset); }
@@ -43,11 +52,11 @@ inline constexpr int kFunctionBlockKindCount = 5;
 
 // In the order a program Write sends the blocks and the printout lists them.
 inline constexpr std::array<FunctionBlockKindInfo, kFunctionBlockKindCount> kFunctionBlockKinds{{
-    {ElementKind::T, 8, kFunctionBlockEntrySize, &LadderProgram::TimerTable, 612, 5, {0, 3}, {1, 2}, {3, 2}, 0x1E, "Timer"},
-    {ElementKind::C, 4, kFunctionBlockEntrySize, &LadderProgram::CounterTable, 652, 4, {0, 3}, {2, 1}, {3, 1}, 0x06, "Counter"},
-    {ElementKind::G, 4, kFunctionBlockEntrySize, &LadderProgram::AnalogCompareTable, 704, 3, {0, 3}, {1, 2}, {0, 0}, 0x3E, "Analog"},
-    {ElementKind::H, 4, kFunctionBlockEntrySize, &LadderProgram::EncoderCompareTable, 684, 5, {0, 4}, {2, 2}, {4, 1}, 0x21E, "Encoder"},
-    {ElementKind::F, 8, kFunctionBlockEntrySize, &LadderProgram::ControlBlockTable, 716, 6, {0, 6}, {2, 4}, {0, 0}, 0x61FE, "Control"},
+    {ElementKind::T, 8, kFunctionBlockEntrySize, &LadderProgram::TimerTable, 612, 5, {0, 3}, {1, 2}, {3, 2}, 0x1E, "Timer", 7, {5006, 7017, 7018}},
+    {ElementKind::C, 4, kFunctionBlockEntrySize, &LadderProgram::CounterTable, 652, 4, {0, 3}, {2, 1}, {3, 1}, 0x06, "Counter", 4, {5013, 7030, 7031}},
+    {ElementKind::G, 4, kFunctionBlockEntrySize, &LadderProgram::AnalogCompareTable, 704, 3, {0, 3}, {1, 2}, {0, 0}, 0x3E, "Analog", 3, {5019, 7039, 7040}},
+    {ElementKind::H, 4, kFunctionBlockEntrySize, &LadderProgram::EncoderCompareTable, 684, 5, {0, 4}, {2, 2}, {4, 1}, 0x21E, "Encoder", 2, {5026, 7047, 7048}},
+    {ElementKind::F, 8, kFunctionBlockEntrySize, &LadderProgram::ControlBlockTable, 716, 6, {0, 6}, {2, 4}, {0, 0}, 0x61FE, "Control", 0, {5005, 7036, 0}},
 }};
 
 // The table row of a function-block kind; nullptr for I, Q, M, D.
@@ -55,6 +64,13 @@ constexpr const FunctionBlockKindInfo* BlockInfoOf(ElementKind k) {
   for (const auto& info : kFunctionBlockKinds)
     if (info.kind == k) return &info;
   return nullptr;
+}
+
+// Position of a kind in kFunctionBlockKinds (the printout's list order); -1 for I, Q, M, D.
+constexpr int BlockKindIndex(ElementKind k) {
+  for (int i = 0; i < kFunctionBlockKindCount; ++i)
+    if (kFunctionBlockKinds[static_cast<size_t>(i)].kind == k) return i;
+  return -1;
 }
 
 constexpr bool AgreesWithElementKinds() {

@@ -81,8 +81,14 @@ void LadderPainter::PaintBlockBox(QPainter& p, LadderViewRange view, const fv::L
   const QString name = QString("%1%2").arg(QChar(InfoOf(kind).upper)).arg(QChar(CharOfNumber(number)));
   const auto& simTimer = sim_.timers[static_cast<size_t>(number)];
 
-  auto section = [&](int S, const std::vector<int>& pins, const std::array<QString, 4>& labels,
-                     const std::array<QString, 4>& values, const std::array<bool, 4>& magenta) {
+  // Four rows of a label and a value; a labelled row has a pin on the symbol's left edge, and a
+  // kind with modes shows its mode in the first row.
+  struct Rows {
+    std::array<QString, 4> labels;
+    std::array<QString, 4> values;
+    std::array<bool, 4> live{};  // drawn in magenta
+  };
+  auto section = [&](int S, const Rows& rows) {
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(X0 + 504, S + 26, X0 + 504, S + 77);
     p.drawLine(X0 + 568, S + 26, X0 + 568, S + 77);
@@ -91,35 +97,46 @@ void LadderPainter::PaintBlockBox(QPainter& p, LadderViewRange view, const fv::L
     p.drawLine(X0 + 564, S + 26, X0 + 568, S + 26);
     p.drawLine(X0 + 564, S + 77, X0 + 568, S + 77);
     p.drawLine(X0 + 568, S + 60, X0 + 572, S + 60);
-    for (int y : pins) p.drawLine(X0 + 500, S + y, X0 + 504, S + y);
+    for (int i = 0; i < 4; ++i)
+      if (!rows.labels[static_cast<size_t>(i)].isNull()) p.drawLine(X0 + 500, S + 26 + 17 * i, X0 + 504, S + 26 + 17 * i);
     Text(p, X0 + 572, S + 51, name, Qt::black);
     for (int i = 0; i < 4; ++i) {
       const int y = S + 17 * (i + 1);
-      Text(p, X0 + 484, y, labels[static_cast<size_t>(i)], Qt::black);
-      Text(p, X0 + 512, y, values[static_cast<size_t>(i)], magenta[static_cast<size_t>(i)] ? kMagenta : Qt::black);
+      Text(p, X0 + 484, y, rows.labels[static_cast<size_t>(i)], Qt::black);
+      Text(p, X0 + 512, y, rows.values[static_cast<size_t>(i)], rows.live[static_cast<size_t>(i)] ? kMagenta : Qt::black);
     }
   };
-  const QString mode1 = Fixed("%d     ", timer.mode);
+  Rows rows;
+  const int mode = BlockMode(kind, e);
+  if (mode > 0) {
+    rows.values[0] = Fixed("%d     ", mode);
+    rows.live[1] = true;  // the current value under the mode
+  }
   auto timerValue = [](int v, int base) {
     return Q(FormatTimerValue(v, base)) + (base == 1 ? QStringLiteral(" ") : QStringLiteral("  "));
   };
+  // What each kind shows in the rows: its own values, formats and live readings.
   switch (kind) {
     case ElementKind::T: {
-      const std::vector<int> pins = TimerSettings::HasReset(timer.mode) ? std::vector<int>{43, 77} : std::vector<int>{43};
-      section(B, pins, {QString(), Fixed(" %d", timer.base[0]), QString(), TimerSettings::HasReset(timer.mode) ? RefText(timer.reset) : QString()},
-              {mode1, timerValue(simTimer.elapsed1, timer.base[0]), timerValue(timer.preset[0], timer.base[0]), QString()},
-              {false, true, false, false});
-      if (twoSections)
-        section(B + 102, {43}, {QString(), Fixed(" %d", timer.base[1]), QString(), QString()},
-                {mode1, timerValue(simTimer.elapsed2, timer.base[1]), timerValue(timer.preset[1], timer.base[1]), QString()},
-                {false, true, false, false});
-      break;
+      Rows second = rows;
+      rows.labels[1] = Fixed(" %d", timer.base[0]);
+      rows.values[1] = timerValue(simTimer.elapsed1, timer.base[0]);
+      rows.values[2] = timerValue(timer.preset[0], timer.base[0]);
+      if (TimerSettings::HasReset(timer.mode)) rows.labels[3] = RefText(timer.reset);
+      section(B, rows);
+      if (twoSections) {
+        second.labels[1] = Fixed(" %d", timer.base[1]);
+        second.values[1] = timerValue(simTimer.elapsed2, timer.base[1]);
+        second.values[2] = timerValue(timer.preset[1], timer.base[1]);
+        section(B + 102, second);
+      }
+      return;
     }
     case ElementKind::C: {
       const CounterSettings s = DecodeCounter(e);
-      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
-              {Fixed("%d     ", s.mode), Fixed("%04d  ", sim_.counters[static_cast<size_t>(number)].count), Fixed("%04d  ", s.preset), QString()},
-              {false, true, false, false});
+      rows.labels = {QString(), RefText(s.direction), QString(), RefText(s.reset)};
+      rows.values[1] = Fixed("%04d  ", sim_.counters[static_cast<size_t>(number)].count);
+      rows.values[2] = Fixed("%04d  ", s.preset);
       break;
     }
     case ElementKind::F: {
@@ -129,32 +146,33 @@ void LadderPainter::PaintBlockBox(QPainter& p, LadderViewRange view, const fv::L
       auto frequency = [&](int src, int value) {
         return Q(FormatAnalog(ControlFrequency(sim_.quantities, src, value, run_.MonitorMode), freq));
       };
-      section(B, {26, 43, 60, 77}, {RefText(s.forwardReverse), RefText(s.terminal), source(s.setSource), source(s.segmentSource)},
-              {Q(FormatFixed(s.acceleration, 4, 1)), Q(FormatFixed(s.deceleration, 4, 1)), frequency(s.setSource, s.setFrequency),
-               frequency(s.segmentSource, s.segmentFrequency)},
-              {false, false, s.setSource != 0, s.segmentSource != 0});
+      rows.labels = {RefText(s.forwardReverse), RefText(s.terminal), source(s.setSource), source(s.segmentSource)};
+      rows.values = {Q(FormatFixed(s.acceleration, 4, 1)), Q(FormatFixed(s.deceleration, 4, 1)),
+                     frequency(s.setSource, s.setFrequency), frequency(s.segmentSource, s.segmentFrequency)};
+      rows.live = {false, false, s.setSource != 0, s.segmentSource != 0};
       break;
     }
     case ElementKind::G: {
       const AnalogSettings s = DecodeAnalog(e);
       const AnalogFormat f = AnalogFormatOf(s.quantity, s.unit);
       const int current = QuantityReading(sim_.quantities, s.quantity, static_cast<AnalogUnit>(s.unit), run_.MonitorMode);
-      section(B, {43}, {QString(), Fixed("V%d", s.quantity), QString(), QString()},
-              {Fixed("%d     ", s.mode), Q(FormatAnalog(current, f)), s.mode == 1 ? QString() : Q(FormatAnalog(s.upper, f)),
-               s.mode == 2 ? QString() : Q(FormatAnalog(s.lower, f))},
-              {false, true, false, false});
+      rows.labels[1] = Fixed("V%d", s.quantity);
+      rows.values[1] = Q(FormatAnalog(current, f));
+      if (s.mode != 1) rows.values[2] = Q(FormatAnalog(s.upper, f));
+      if (s.mode != 2) rows.values[3] = Q(FormatAnalog(s.lower, f));
       break;
     }
     case ElementKind::H: {
       const EncoderSettings s = DecodeEncoder(e);
-      section(B, {43, 77}, {QString(), RefText(s.direction), QString(), RefText(s.reset)},
-              {Fixed("%d     ", s.mode), Fixed("%05d ", sim_.encoders[static_cast<size_t>(number)].currentValue),
-               Fixed("%05d ", s.a2), Fixed("%05d ", s.c)},
-              {false, true, false, false});
+      rows.labels = {QString(), RefText(s.direction), QString(), RefText(s.reset)};
+      rows.values[1] = Fixed("%05d ", sim_.encoders[static_cast<size_t>(number)].currentValue);
+      rows.values[2] = Fixed("%05d ", s.a2);
+      rows.values[3] = Fixed("%05d ", s.c);
       break;
     }
-    default: break;
+    default: return;
   }
+  section(B, rows);
 }
 
 void LadderPainter::PaintLines(QPainter& p, LadderViewRange view) const {

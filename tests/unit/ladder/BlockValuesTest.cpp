@@ -69,5 +69,24 @@ TEST(BlockValues, StoredValuesAreNotFolded) {
   EXPECT_EQ(s.base[1], 3);
 }
 
+// The shown mode: the stored one held to the kind's list (T 1..7, C 1..4, G 1..3, H 1..2 with
+// the stored nibble one lower), none for F.
+TEST(BlockValues, ShownModeStaysInTheKindsList) {
+  struct Case {
+    ElementKind kind;
+    uint8_t d0;
+    int mode;
+  };
+  const Case cases[] = {{ElementKind::T, 0x00, 1}, {ElementKind::T, 0x70, 7}, {ElementKind::T, 0x90, 7},
+                        {ElementKind::C, 0x40, 4}, {ElementKind::C, 0x50, 4}, {ElementKind::G, 0x25, 2},
+                        {ElementKind::G, 0xF0, 3}, {ElementKind::H, 0x00, 1}, {ElementKind::H, 0x10, 2},
+                        {ElementKind::H, 0x30, 2}, {ElementKind::F, 0x12, 0}};
+  for (const Case& c : cases) {
+    FunctionBlockEntry e;
+    e.d[0] = c.d0;
+    EXPECT_EQ(BlockMode(c.kind, e), c.mode) << InfoOf(c.kind).upper << " d0=" << int(c.d0);
+  }
+}
+
 }  // namespace
 }  // namespace fv

@@ -20,14 +20,15 @@ struct BlockCase {
   int currentBase, currentCount; // 0 count: the drive values
   std::vector<int> presetBytes;
   const char* name;
+  int modes;
 };
 
 const BlockCase kBlockCases[] = {
-    {ElementKind::T, 8, 612, 5, 5, 3, 608, 2, 610, 2, {1, 2, 3, 4}, "Timer"},
-    {ElementKind::C, 4, 652, 4, 4, 3, 650, 1, 651, 1, {1, 2}, "Counter"},
-    {ElementKind::G, 4, 704, 3, 3, 3, 702, 2, 0, 0, {1, 2, 3, 4, 5}, "Analog"},
-    {ElementKind::H, 4, 684, 5, 5, 4, 681, 2, 683, 1, {1, 2, 3, 4, 9}, "Encoder"},
-    {ElementKind::F, 8, 716, 6, 6, 6, 712, 4, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 13, 14}, "Control"},
+    {ElementKind::T, 8, 612, 5, 5, 3, 608, 2, 610, 2, {1, 2, 3, 4}, "Timer", 7},
+    {ElementKind::C, 4, 652, 4, 4, 3, 650, 1, 651, 1, {1, 2}, "Counter", 4},
+    {ElementKind::G, 4, 704, 3, 3, 3, 702, 2, 0, 0, {1, 2, 3, 4, 5}, "Analog", 3},
+    {ElementKind::H, 4, 684, 5, 5, 4, 681, 2, 683, 1, {1, 2, 3, 4, 9}, "Encoder", 2},
+    {ElementKind::F, 8, 716, 6, 6, 6, 712, 4, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 13, 14}, "Control", 0},
 };
 
 class BlockTable : public testing::TestWithParam<BlockCase> {};
@@ -42,6 +43,8 @@ TEST_P(BlockTable, RegistersOfEveryBlock) {
   EXPECT_EQ(info->preset.count, c.presetCount);
   EXPECT_EQ(info->current.count, c.currentCount);
   EXPECT_STREQ(info->name, c.name);
+  EXPECT_EQ(info->modes, c.modes);
+  EXPECT_EQ(kFunctionBlockKinds[static_cast<size_t>(BlockKindIndex(c.kind))].kind, c.kind);
   for (int n = 1; n <= c.entries; ++n) {
     EXPECT_EQ(info->Register(n), c.block1 + c.perBlock * (n - 1)) << n;
     EXPECT_EQ(info->WriteRegister(n), info->Register(n)) << n;
