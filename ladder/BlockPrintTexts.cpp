@@ -59,4 +59,18 @@ std::array<std::string, 3> ControlPresetPrintTexts(const ControlSettings& s, con
           w.fwdRev + RefChars(s.forwardReverse) + ',' + w.tmCtrl + RefChars(s.terminal)};
 }
 
+std::vector<std::string> BlockPresetPrintTexts(ElementKind kind, const FunctionBlockEntry& e, const BlockPrintWords& w) {
+  switch (kind) {
+    case ElementKind::T: return {TimerPresetPrintText(DecodeTimer(e), w)};
+    case ElementKind::C: return {CounterPresetPrintText(DecodeCounter(e), w)};
+    case ElementKind::G: return {AnalogPresetPrintText(DecodeAnalog(e), w)};
+    case ElementKind::H: return {EncoderPresetPrintText(DecodeEncoder(e), w)};
+    case ElementKind::F: {
+      const auto three = ControlPresetPrintTexts(DecodeControl(e), w);
+      return {three.begin(), three.end()};
+    }
+    default: return {};
+  }
+}
+
 }  // namespace fv

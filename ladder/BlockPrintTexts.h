@@ -2,7 +2,9 @@
 // listing, built from the coil dialog's decoders so there is one reading of the block bytes.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "ladder/BlockSettings.h"
 
@@ -24,5 +26,7 @@ std::string CounterPresetPrintText(const CounterSettings& s, const BlockPrintWor
 std::string AnalogPresetPrintText(const AnalogSettings& s, const BlockPrintWords& w);
 std::string EncoderPresetPrintText(const EncoderSettings& s, const BlockPrintWords& w);
 std::array<std::string, 3> ControlPresetPrintTexts(const ControlSettings& s, const BlockPrintWords& w);
+// The preset rows of one entry of any function-block kind.
+std::vector<std::string> BlockPresetPrintTexts(ElementKind kind, const FunctionBlockEntry& e, const BlockPrintWords& w);
 
 }  // namespace fv

@@ -126,10 +126,9 @@ namespace {
 enum Text : int {
   kTitle = 7001, kCompany = 7002, kProgrammer = 7003, kRemark = 7004, kVersion = 7005, kDate = 7006,
   kPage = 7007, kPageColon = 7008, kFunction = 7009, kLabel = 7010, kMode = 7011, kPreset = 7012,
-  kUsed = 7013, kTimer = 7017, kTimerModes = 7018, kSec = 7025, kMin = 7026, kReset = 7027,
-  kYes = 7028, kNo = 7029, kCounter = 7030, kCounterModes = 7031, kDirect = 7035, kControl = 7036,
-  kAccDec = 7037, kSetSeg = 7038, kAnalog = 7039, kAnalogModes = 7040, kNoMode = 7043,
-  kFwdRev = 7044, kTmCtrl = 7045, kDir = 7046, kSelect = 5043, kEncoder = 7047, kEncoderModes = 7048,
+  kUsed = 7013, kSec = 7025, kMin = 7026, kReset = 7027, kYes = 7028, kNo = 7029, kDirect = 7035,
+  kAccDec = 7037, kSetSeg = 7038, kNoMode = 7043, kFwdRev = 7044, kTmCtrl = 7045, kDir = 7046,
+  kSelect = 5043,
   kProgram = 7050, kLine = 7051, kFunBlock = 7052, kRe = 7053, kParameterFunction = 7054,
   kDescription = 8002, kCode = 8003, kRange = 8004, kDefault = 8005, kSetting = 8006,
 };
@@ -427,38 +426,22 @@ class PageBuilder {
     w.dir = T(kDir); w.re = T(kRe);
 
     const LadderProgram& program = job_.project->Ladder;
-    struct Section { ElementKind kind; int name; int firstMode; int modes; };
-    const Section sections[5] = {{ElementKind::T, kTimer, kTimerModes, 7},
-                                 {ElementKind::C, kCounter, kCounterModes, 4},
-                                 {ElementKind::G, kAnalog, kAnalogModes, 3},
-                                 {ElementKind::H, kEncoder, kEncoderModes, 2},
-                                 {ElementKind::F, kControl, 0, 0}};
     double r = 2;
-    for (const Section& s : sections) {
-      const FunctionBlockTable& table = *program.TableOf(s.kind);
-      const int index = BlockListIndex(s.kind);
-      for (int n = 1; n <= InfoOf(s.kind).maxNumber; ++n) {
+    for (const FunctionBlockKindInfo& s : kFunctionBlockKinds) {
+      const FunctionBlockTable& table = program.*(s.table);
+      const int index = BlockKindIndex(s.kind);
+      for (int n = 1; n <= s.entries; ++n) {
         const double top = RowTop(u, r);
-        if (n == 1) Text(X(0, 6), top, T(s.name), FontRole::Text);
+        if (n == 1) Text(X(0, 6), top, T(s.texts.printName), FontRole::Text);
         char label[16];
         std::snprintf(label, sizeof label, "%c%1X", InfoOf(s.kind).upper, n);
         Text(X(5, 3), top, label, FontRole::Text);
         const int mode = StoredBlockMode(s.kind, table[n]);
-        Text(X(7, 6), top, mode >= 1 && mode <= s.modes ? T(s.firstMode + mode - 1) : T(kNoMode),
+        Text(X(7, 6), top, mode >= 1 && mode <= s.modes ? T(s.texts.printMode + mode - 1) : T(kNoMode),
              FontRole::Mode);
         const bool used = job_.used[static_cast<std::size_t>(index)][static_cast<std::size_t>(n)];
         Text(X(34), top, used ? T(kYes) : T(kNo), FontRole::Text);
-        std::vector<std::string> presets;
-        switch (s.kind) {
-          case ElementKind::T: presets = {TimerPresetPrintText(DecodeTimer(table[n]), w)}; break;
-          case ElementKind::C: presets = {CounterPresetPrintText(DecodeCounter(table[n]), w)}; break;
-          case ElementKind::G: presets = {AnalogPresetPrintText(DecodeAnalog(table[n]), w)}; break;
-          case ElementKind::H: presets = {EncoderPresetPrintText(DecodeEncoder(table[n]), w)}; break;
-          default: {
-            const auto three = ControlPresetPrintTexts(DecodeControl(table[n]), w);
-            presets.assign(three.begin(), three.end());
-          }
-        }
+        const std::vector<std::string> presets = BlockPresetPrintTexts(s.kind, table[n], w);
         for (const std::string& text : presets) {
           Text(X(0, style_.blockPreset), RowTop(u, r), text, FontRole::Text);
           r += 0.9;

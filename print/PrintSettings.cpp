@@ -50,17 +50,6 @@ Pagination Paginate(const ProjectData& project, const PrintOptions& options, Pri
   return p;
 }
 
-int BlockListIndex(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::T: return 0;
-    case ElementKind::C: return 1;
-    case ElementKind::G: return 2;
-    case ElementKind::H: return 3;
-    case ElementKind::F: return 4;
-    default: return -1;
-  }
-}
-
 UsedElementFlags UsedElements(const LadderProgram& program) {
   UsedElementFlags used{};
   auto mark = [&](uint8_t letter, uint8_t number, bool coil) {
@@ -69,7 +58,7 @@ UsedElementFlags UsedElements(const LadderProgram& program) {
     if (*kind == ElementKind::H && !coil) return;
     const int n = NumberOfChar(number);
     if (n < 1 || n > 15) return;
-    used[static_cast<size_t>(BlockListIndex(*kind))][static_cast<size_t>(n)] = true;
+    used[static_cast<size_t>(BlockKindIndex(*kind))][static_cast<size_t>(n)] = true;
   };
   for (int line = 0; line < kProgramLines; ++line) {
     const uint8_t* c = program.Line(line);

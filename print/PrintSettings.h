@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ladder/FunctionBlockKind.h"
 #include "project/ProjectData.h"
 
 namespace fv::print {
@@ -52,10 +53,9 @@ struct Pagination {
 };
 Pagination Paginate(const ProjectData& project, const PrintOptions& options, PrintRange range);
 
-// Used-element flags: kinds T, C, G, H, F (index 0..4) and numbers 1..15; H counts coils only.
-// Index of a function-block kind in the listing order T, C, G, H, F; -1 for other kinds.
-int BlockListIndex(ElementKind kind);
-using UsedElementFlags = std::array<std::array<bool, 16>, 5>;
+// Used-element flags: by the kind's place in kFunctionBlockKinds (BlockKindIndex: T, C, G, H, F)
+// and numbers 1..15; H counts coils only.
+using UsedElementFlags = std::array<std::array<bool, 16>, kFunctionBlockKindCount>;
 UsedElementFlags UsedElements(const LadderProgram& program);
 
 // For each display line that is a comment line, whether a vertical link runs through it at link

@@ -117,11 +117,10 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
     QObject::connect(c, &QComboBox::activated, dialog_, [this](int) {
       if (Kind() == ElementKind::T) ShowTimerMode();
       if (Kind() == ElementKind::G) ShowAnalogMode();
-      if (auto* text = C<QLabel>(129)) {
+      const FunctionBlockKindInfo* info = BlockInfoOf(Kind());
+      if (auto* text = C<QLabel>(129); text && info) {
         const int mode = C<QComboBox>(121)->currentIndex() + 1;
-        const int base = Kind() == ElementKind::T ? 5006 : Kind() == ElementKind::C ? 5013
-                         : Kind() == ElementKind::G ? 5019 : 5026;
-        text->setText(platform::Text(base + mode - 1));
+        text->setText(platform::Text(info->texts.dialogMode + mode - 1));
       }
     });
   if (auto* c = C<QComboBox>(134))
@@ -212,7 +211,8 @@ void CoilOutEdit::LayoutKind() {
   if (!bit) choice_.outputType = 1;
   for (int id : kSectionIds)
     if (auto* w = C(id)) w->hide();
-  const bool hasMode = !blank && IsFunctionBlockKind(kind) && kind != ElementKind::F;
+  const FunctionBlockKindInfo* block = blank ? nullptr : BlockInfoOf(kind);
+  const bool hasMode = block && block->modes > 0;
   if (auto* l = dialog_->findChild<QLabel*>(QStringLiteral("modeLabel"))) l->setVisible(hasMode);
   loading_ = false;
   LoadEntry();
@@ -264,10 +264,13 @@ void CoilOutEdit::LoadEntry() {
     setText(129, platform::Text(firstTextId + mode - 1));
   };
   show({129});
+  const FunctionBlockKindInfo& info = *BlockInfoOf(kind);
+  if (info.modes > 0) setModes(info.modes, BlockMode(kind, e), info.texts.dialogMode);
+  else setText(129, platform::Text(info.texts.dialogMode));
+  // The sections differ in their controls, texts and value forms.
   switch (kind) {
     case ElementKind::T: {
       const TimerSettings s = DecodeTimer(e);
-      setModes(7, s.mode, 5006);
       setText(127, platform::Text(5028));
       QStringList bases;
       for (const char* b : kTimeBases) bases << QString::fromLatin1(b);
@@ -290,7 +293,6 @@ void CoilOutEdit::LoadEntry() {
     }
     case ElementKind::C: {
       const CounterSettings s = DecodeCounter(e);
-      setModes(4, s.mode, 5013);
       setText(114, platform::Text(5033));
       setText(115, platform::Text(5034));
       setEdit(102, FormatFixed(0, 4, 0), 4, 0);
@@ -306,7 +308,6 @@ void CoilOutEdit::LoadEntry() {
       const AnalogSettings s = DecodeAnalog(e);
       analogQuantity_ = s.quantity;
       analogUnit_ = s.unit;
-      setModes(3, s.mode, 5019);
       setText(127, platform::Text(5043));
       QStringList qs, us;
       for (int q = 1; q <= kQuantityCount; ++q) qs << QStringLiteral("V%1").arg(q);
@@ -327,7 +328,6 @@ void CoilOutEdit::LoadEntry() {
     }
     case ElementKind::H: {
       const EncoderSettings s = DecodeEncoder(e);
-      setModes(2, s.mode, 5026);
       setText(114, platform::Text(5033));
       setText(115, platform::Text(5034));
       setEdit(102, FormatFixed(0, 5, 0), 5, 0);
@@ -345,7 +345,6 @@ void CoilOutEdit::LoadEntry() {
     }
     case ElementKind::F: {
       const ControlSettings s = DecodeControl(e);
-      setText(129, platform::Text(5005));
       setText(127, platform::Text(5037));
       setText(114, platform::Text(5038));
       setText(115, platform::Text(5039));
@@ -382,7 +381,7 @@ void CoilOutEdit::ShowTimerMode() {
   if (auto* l = C<QLabel>(144)) l->setText(second ? QStringLiteral("Off") : QStringLiteral("T2"));
   if (!second)
     if (auto* e = C<QLineEdit>(139)) e->setText(ladderui::Q(FormatTimerValue(0, C<QComboBox>(141)->currentIndex() + 1)));
-  if (auto* l = C<QLabel>(129)) l->setText(platform::Text(5006 + mode - 1));
+  if (auto* l = C<QLabel>(129)) l->setText(platform::Text(BlockInfoOf(ElementKind::T)->texts.dialogMode + mode - 1));
 }
 
 // A new time base keeps the typed preset, read again in the new base's form, and swaps the

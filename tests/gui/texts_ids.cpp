@@ -7,6 +7,7 @@
 
 #include "app/CommandIds.h"
 #include "app/platform/Texts.h"
+#include "ladder/FunctionBlockKind.h"
 
 #include <algorithm>
 #include <functional>
@@ -197,6 +198,16 @@ class TextsIds : public QObject {
     std::sort(menuIds.begin(), menuIds.end());
     std::sort(routed.begin(), routed.end());
     QCOMPARE(menuIds, routed);
+  }
+
+  // The function-block table names its texts by id: every mode description of every kind.
+  void functionBlockTextsExist() {
+    for (const fv::FunctionBlockKindInfo& k : fv::kFunctionBlockKinds) {
+      const int modes = std::max(k.modes, 1);
+      for (int m = 0; m < modes; ++m) QVERIFY2(platform::HasText(k.texts.dialogMode + m), k.name);
+      QVERIFY2(platform::HasText(k.texts.printName), k.name);
+      for (int m = 0; m < k.modes; ++m) QVERIFY2(platform::HasText(k.texts.printMode + m), k.name);
+    }
   }
 
   void everyIdTheProgramAsksForExists() {

@@ -275,12 +275,12 @@ TEST(PrintLadder, UsedElementFlags) {
   test::Rung(p, 0, "t2", "H1", "C4", "F8");
   test::Rung(p, 1, "  ", "  ", "  ", "H2");
   const UsedElementFlags used = UsedElements(p);
-  EXPECT_TRUE(used[static_cast<size_t>(BlockListIndex(ElementKind::T))][2]);
-  EXPECT_TRUE(used[static_cast<size_t>(BlockListIndex(ElementKind::C))][4]);
-  EXPECT_TRUE(used[static_cast<size_t>(BlockListIndex(ElementKind::F))][8]);
-  EXPECT_FALSE(used[static_cast<size_t>(BlockListIndex(ElementKind::H))][1]);  // H counts coils only
-  EXPECT_TRUE(used[static_cast<size_t>(BlockListIndex(ElementKind::H))][2]);
-  EXPECT_FALSE(used[static_cast<size_t>(BlockListIndex(ElementKind::T))][1]);
+  EXPECT_TRUE(used[static_cast<size_t>(BlockKindIndex(ElementKind::T))][2]);
+  EXPECT_TRUE(used[static_cast<size_t>(BlockKindIndex(ElementKind::C))][4]);
+  EXPECT_TRUE(used[static_cast<size_t>(BlockKindIndex(ElementKind::F))][8]);
+  EXPECT_FALSE(used[static_cast<size_t>(BlockKindIndex(ElementKind::H))][1]);  // H counts coils only
+  EXPECT_TRUE(used[static_cast<size_t>(BlockKindIndex(ElementKind::H))][2]);
+  EXPECT_FALSE(used[static_cast<size_t>(BlockKindIndex(ElementKind::T))][1]);
 }
 
 // ---- function-block page ------------------------------------------------------------------
