@@ -30,41 +30,39 @@ void FillFrequency(QComboBox* list, bool base50Hz) {
 // CompINVDef
 
 CompINVDef::CompINVDef(int station, bool base50Hz, QWidget* parent)
-    : QObject(parent), station_(std::clamp(station, 1, fv::kMaxStations)), base50Hz_(base50Hz) {
-  if (!SetUpStations(2, parent)) return;
-  frequency_ = platform::Control<QComboBox>(dialog_.get(), 106);
+    : QObject(parent), LoadedDialog(2, parent), station_(std::clamp(station, 1, fv::kMaxStations)), base50Hz_(base50Hz) {
+  if (!SetUpStations()) return;
+  frequency_ = C<QComboBox>(106);
   if (frequency_) FillFrequency(frequency_, base50Hz_);
 }
 
 CompINVDef::CompINVDef(int station, const QString& caption, QWidget* parent)
-    : QObject(parent), station_(std::clamp(station, 1, fv::kMaxStations)), picker_(true) {
-  if (SetUpStations(50, parent)) dialog_->setWindowTitle(caption);
+    : QObject(parent), LoadedDialog(50, parent), station_(std::clamp(station, 1, fv::kMaxStations)), picker_(true) {
+  if (SetUpStations()) dialog_->setWindowTitle(caption);
 }
 
-bool CompINVDef::SetUpStations(int templateId, QWidget* parent) {
-  dialog_.reset(qobject_cast<QDialog*>(platform::LoadDialog(templateId, parent)));
-  if (!dialog_) return false;
-  stations_ = platform::Control<QComboBox>(dialog_.get(), 103);
+bool CompINVDef::SetUpStations() {
+  if (!Loaded()) return false;
+  stations_ = C<QComboBox>(103);
   if (!stations_) return false;
   for (int s = 1; s <= fv::kMaxStations; ++s) stations_->addItem(QString::number(s));
   stations_->setCurrentIndex(station_ - 1);
   connect(stations_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0) station_ = i + 1;
   });
-  if (auto* ok = platform::Control<QPushButton>(dialog_.get(), 1))
+  if (auto* ok = C<QPushButton>(1))
     connect(ok, &QPushButton::clicked, this, [this] {
       if (frequency_) base50Hz_ = frequency_->currentIndex() == 0;
       dialog_->accept();
     });
-  if (auto* cancel = platform::Control<QPushButton>(dialog_.get(), 2))
-    connect(cancel, &QPushButton::clicked, dialog_.get(), &QDialog::reject);
+  if (auto* cancel = C<QPushButton>(2)) connect(cancel, &QPushButton::clicked, dialog_, &QDialog::reject);
   return true;
 }
 
-CompINVDef::~CompINVDef() = default;
+CompINVDef::~CompINVDef() { delete dialog_; }
 
 bool CompINVDef::Run() {
-  if (!dialog_ || !stations_ || (!picker_ && !frequency_)) return false;
+  if (!Loaded() || !stations_ || (!picker_ && !frequency_)) return false;
   return dialog_->exec() == QDialog::Accepted;
 }
 
@@ -72,15 +70,15 @@ bool CompINVDef::Run() {
 // The file part of dialogs 48 and 49
 
 // Held by value in its dialog class, so it has no QObject parent of its own.
-CompareFilesForm::CompareFilesForm(int dialogId, int files, QWidget* parent) : files_(files) {
-  dialog_.reset(qobject_cast<QDialog*>(platform::LoadDialog(dialogId, parent)));
-  if (!dialog_) return;
+CompareFilesForm::CompareFilesForm(int dialogId, int files, QWidget* parent)
+    : LoadedDialog(dialogId, parent), files_(files) {
+  if (!Loaded()) return;
   constexpr int kEdit[] = {101, 104, 106};
   constexpr int kButton[] = {103, 105, 107};
   complete_ = true;
   for (int k = 0; k < files_; ++k) {
-    edits_[k] = platform::Control<QLineEdit>(dialog_.get(), kEdit[k]);
-    auto* button = platform::Control<QPushButton>(dialog_.get(), kButton[k]);
+    edits_[k] = C<QLineEdit>(kEdit[k]);
+    auto* button = C<QPushButton>(kButton[k]);
     if (!edits_[k] || !button) {
       complete_ = false;
       return;
@@ -88,15 +86,14 @@ CompareFilesForm::CompareFilesForm(int dialogId, int files, QWidget* parent) : f
     edits_[k]->clear();
     connect(button, &QPushButton::clicked, this, [this, k] { ChooseFile(k); });
   }
-  if (auto* cancel = platform::Control<QPushButton>(dialog_.get(), 2))
-    connect(cancel, &QPushButton::clicked, dialog_.get(), &QDialog::reject);
+  if (auto* cancel = C<QPushButton>(2)) connect(cancel, &QPushButton::clicked, dialog_, &QDialog::reject);
 }
 
-CompareFilesForm::~CompareFilesForm() = default;
+CompareFilesForm::~CompareFilesForm() { delete dialog_; }
 
 void CompareFilesForm::ChooseFile(int k) {
   // Cancelling the chooser changes nothing.
-  const QString path = ChooseOpenFile(dialog_.get(), platform::Text(1007), platform::Text(1043));
+  const QString path = ChooseOpenFile(dialog_, platform::Text(1007), platform::Text(1043));
   if (path.isEmpty()) return;
   const int slash = path.lastIndexOf(QLatin1Char('/'));
   names_[k] = Bytes(path.mid(slash + 1));
@@ -124,8 +121,7 @@ void CompareFilesForm::FillRequest(fv::parameters::ComparisonRequest& request) c
 CompTwoFile::CompTwoFile(QWidget* parent) : QObject(parent), form_(48, 2, parent) {
   result_.Kind = fv::parameters::kCompareFileFile;
   if (!form_.Complete()) return;
-  if (auto* ok = platform::Control<QPushButton>(form_.Dialog(), 1))
-    connect(ok, &QPushButton::clicked, this, &CompTwoFile::OnOk);
+  if (auto* ok = form_.C<QPushButton>(1)) connect(ok, &QPushButton::clicked, this, &CompTwoFile::OnOk);
 }
 
 CompTwoFile::~CompTwoFile() = default;
@@ -150,15 +146,14 @@ CompFileDef::CompFileDef(int horsepowerCode, bool base50Hz, QWidget* parent)
   result_.ModelCode = horsepowerCode;
   result_.Base50Hz = base50Hz;
   if (!form_.Complete()) return;
-  model_ = platform::Control<QComboBox>(form_.Dialog(), 109);
-  frequency_ = platform::Control<QComboBox>(form_.Dialog(), 112);
+  model_ = form_.C<QComboBox>(109);
+  frequency_ = form_.C<QComboBox>(112);
   if (!model_ || !frequency_) return;
   for (const fv::ModelInfo& m : fv::ModelCatalogue())
     model_->addItem(QString::fromLatin1(platform::TextBytes(m.NameId, 20).c_str()));
   model_->setCurrentIndex(fv::ModelIndexOfCode(horsepowerCode));
   FillFrequency(frequency_, base50Hz);
-  if (auto* ok = platform::Control<QPushButton>(form_.Dialog(), 1))
-    connect(ok, &QPushButton::clicked, this, &CompFileDef::OnOk);
+  if (auto* ok = form_.C<QPushButton>(1)) connect(ok, &QPushButton::clicked, this, &CompFileDef::OnOk);
 }
 
 CompFileDef::~CompFileDef() = default;

@@ -3,20 +3,20 @@
 // model and frequency). Each is made anew for one run.
 #pragma once
 
+#include "app/platform/LoadedDialog.h"
 #include "parameters/Comparison.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <memory>
 
 class QComboBox;
 class QDialog;
 class QLineEdit;
 class QWidget;
 
-class CompINVDef : public QObject {
+class CompINVDef : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // Preset with the current station (1..254) and basis.
@@ -27,15 +27,13 @@ class CompINVDef : public QObject {
 
   // Modal; true on OK.
   bool Run();
-  QDialog* Dialog() const { return dialog_.get(); }
   int Station() const { return station_; }
   bool Base50Hz() const { return base50Hz_; }
 
  private:
   // The station list and the buttons; false when the template lacks them.
-  bool SetUpStations(int templateId, QWidget* parent);
+  bool SetUpStations();
 
-  std::unique_ptr<QDialog> dialog_;
   QComboBox* stations_ = nullptr;
   QComboBox* frequency_ = nullptr;
   bool picker_ = false;
@@ -45,14 +43,13 @@ class CompINVDef : public QObject {
 
 // The file part shared by dialogs 48 and 49: path button k asks for a parameter file, edit k
 // shows its whole path, and the file counts as chosen.
-class CompareFilesForm : public QObject {
+class CompareFilesForm : public QObject, public platform::LoadedDialog {
   Q_OBJECT
  public:
   // parent: the dialog's parent window.
   CompareFilesForm(int dialogId, int files, QWidget* parent);
   ~CompareFilesForm() override;
 
-  QDialog* Dialog() const { return dialog_.get(); }
   bool Complete() const { return complete_; }
   int ChosenCount() const;
   // Names and directories of the chosen files, empty for the others.
@@ -61,7 +58,6 @@ class CompareFilesForm : public QObject {
  private:
   void ChooseFile(int k);
 
-  std::unique_ptr<QDialog> dialog_;
   int files_ = 0;
   bool complete_ = false;
   std::array<QLineEdit*, fv::parameters::kCompareSources> edits_{};
