@@ -7,6 +7,7 @@
 #include "app/platform/Latin1.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
+#include "app/platform/WaitMessage.h"
 #include "link/Frame.h"
 #include "link/ui/PasswordDialogs.h"
 #include "link/ui/SPEEDDialog.h"
@@ -88,12 +89,7 @@ std::optional<int> GuiLinkUi::PickStation(int purposeTextId, int current) {
 
 void GuiLinkUi::WaitBegin() {
   if (wait_) return;
-  QWidget* w = platform::LoadDialog(WaitDialog, parent_);
-  if (!w) return;
-  w->setWindowModality(Qt::ApplicationModal);
-  w->show();
-  wait_ = w;
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  wait_ = platform::ShowWaitMessage(parent_, platform::WaitPaint | platform::WaitBlockInput);
 }
 
 void GuiLinkUi::WaitEnd() {

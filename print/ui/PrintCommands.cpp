@@ -17,6 +17,7 @@
 #include "app/platform/Channels.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
+#include "app/platform/WaitMessage.h"
 #include "app/ui/MyEditClient.h"
 #include "app/ui/MyFrame.h"
 #include "print/ui/MyEditChild3.h"
@@ -30,23 +31,6 @@ using namespace fv::app;
 namespace {
 
 constexpr int kSmallScreenHeight = 600;
-
-// Dialog 4 "Wait Message" while a document is written.
-class WaitMessage {
- public:
-  explicit WaitMessage(QWidget* parent) : dialog_(platform::LoadDialog(4, parent)) {
-    if (!dialog_) return;
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  ~WaitMessage() { delete dialog_; }
-  WaitMessage(const WaitMessage&) = delete;
-  WaitMessage& operator=(const WaitMessage&) = delete;
-
- private:
-  QWidget* dialog_;
-};
 
 }  // namespace
 
@@ -165,7 +149,7 @@ void PrintCommands::PrintPages() {
 
 void PrintCommands::PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job) {
   if (job.pages.Pages == 0) return;  // an empty range without the block page prints nothing
-  WaitMessage wait(frame_);
+  const platform::WaitMessage wait(frame_);
   const fv::print::ui::DeviceScale scale = fv::print::ui::ScaleForDevice(device.logicalDpiX(), device.logicalDpiY());
   const fv::print::LayoutStyle style = fv::print::PrinterStyle(*scale.set);
   QPainter painter;
@@ -191,7 +175,7 @@ void PrintCommands::ExportPdfCommand() {
   const fv::print::PrintJob job = CurrentJob();
   fv::print::PdfOutcome outcome;
   {
-    WaitMessage wait(frame_);
+    const platform::WaitMessage wait(frame_);
     outcome = fv::print::WritePdf(path.toLocal8Bit().toStdString(), job);
   }
   if (!outcome.ok)

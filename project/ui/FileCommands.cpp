@@ -7,6 +7,7 @@
 #include "app/platform/Channels.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
+#include "app/platform/WaitMessage.h"
 #include "app/ui/MyEditClient.h"
 #include "app/ui/MyFrame.h"
 #include "ladder/LadderCommands.h"
@@ -44,14 +45,6 @@ std::filesystem::path FsPath(const QString& path) {
 QString FsName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
-
-// The modeless "Please Wait a Moment !" while a project is prepared.
-struct FileCommands::Wait {
-  std::unique_ptr<QWidget> dialog;
-  explicit Wait(QWidget* parent) : dialog(platform::LoadDialog(4, parent)) {
-    if (dialog) dialog->show();
-  }
-};
 
 FileCommands::FileCommands(MyFrame* frame) : QObject(frame), frame_(frame) {
   setObjectName("FileCommands");
@@ -169,7 +162,7 @@ void FileCommands::NewCommand() {
     }
     project.CompareDocument = false;
   }
-  Wait wait(frame_);
+  const platform::WaitMessage wait(frame_, platform::WaitShow);  // up while the project is prepared
   StartProject(false);
   run.CtrlDown = false;
 }
@@ -351,7 +344,7 @@ void FileCommands::OpenRecent(int entry) {
       FsName((std::filesystem::path(files.Directories[entry - 1]) / name).string());
   // Unsaved work is never dropped without asking: the recent files ask as Open does.
   if (!SavePrompt(1004, 1005)) return;
-  Wait wait(frame_);
+  const platform::WaitMessage wait(frame_, platform::WaitShow);  // up while the project is prepared
   AutoStopSimulator();
   ReadProjectFile(path);
   frame_->Client()->SendDocumentNotification(NotifyRepaint);

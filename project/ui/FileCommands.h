@@ -70,7 +70,6 @@ class FileCommands : public QObject {
   bool AskToSaveChanges();
 
  private:
-  struct Wait;
   bool SavePrompt(int textId, int captionId);
   bool ModelDialogCommand();
   // Steps of New after the dialog: reset, timer, names, document window, status fields.
