@@ -136,10 +136,8 @@ void LadderPage::Notify(int code) {
     ~PublishAfter() { editor.PublishInfoBlock(); }
   } publish{editor_};
   const bool ladder = project_.LadderPage;
-  // The client's receivers take their share first (the simulator: scan, clock, tool windows);
-  // a page on its own ticks its own simulator.
-  const bool receivers = client_ && client_->HasDocumentReceivers();
-  if (receivers && client_->OfferDocumentNotification(code)) return;
+  // The client's receivers take their share first (the simulator: scan, clock, tool windows).
+  if (client_ && client_->OfferDocumentNotification(code)) return;
   switch (code) {
     case NotifyRepaint:
       FitRows();  // the client's size may have changed
@@ -149,7 +147,6 @@ void LadderPage::Notify(int code) {
       Changed();
       return;
     case NotifyTimerTick:
-      if (!receivers) sim().DocumentTick(run_, project_.Ladder, ladder);
       if (!ladder) return;
       if (run_.SimulationActive || run_.MonitorMode) update();
       else if (session_.ShowBlockInfo) update(QRect(X() + 467, 35, 131, 60 * Rows() + 1));
@@ -163,15 +160,9 @@ void LadderPage::Notify(int code) {
     case NotifyFileLoaded:
     case NotifyNewProject:
     case NotifyResetView:
-      if (code != NotifyResetView) {
-        project_.Ladder.RebuildJunctions();
-        if (!receivers) sim().ProjectReplaced();
-      }
+      if (code != NotifyResetView) project_.Ladder.RebuildJunctions();
       ResetView();
       return;
-    case NotifySecondTick: sim().OnSecondTick(run_); return;
-    case NotifyMinuteTick: sim().OnMinuteTick(run_); return;
-    case NotifySimulatorStart: sim().LoadSimulationPresets(project_.Ladder); return;
     case NotifyResetLadderScroll:
       editor_.SelectedTool = 0;
       Changed();

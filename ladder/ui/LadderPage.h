@@ -35,7 +35,8 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
 
   fv::LadderEditor& Editor() { return editor_; }
   fv::LadderSession& Session() { return session_; }
-  // The program's simulator (the page's own one when it was given no live state).
+  // The program's simulator (without live state: an idle one of the page's own, which only the
+  // painter and tests read; the scan and clocks run only through the client's simulator).
   fv::LadderSimulator& Simulator() const { return sim(); }
   QScrollBar* ScrollBar() const { return scroll_; }
   LadderFindDialog* FindDialog() const { return find_.get(); }
