@@ -18,7 +18,8 @@ std::string ShortBase(int base) { return base == 3 ? " M" : " S"; }
 
 int StoredBlockMode(ElementKind kind, const FunctionBlockEntry& e) {
   // Modes outside a kind's list print as "no mode"; the printout checks the upper end.
-  return kind == ElementKind::F ? 0 : DecodeBlockValues(kind, e).mode;
+  const FunctionBlockKindInfo* info = BlockInfoOf(kind);
+  return info && info->modes > 0 ? DecodeBlockValues(kind, e).mode : 0;
 }
 
 std::string TimerPresetPrintText(const TimerSettings& s, const BlockPrintWords& w) {
