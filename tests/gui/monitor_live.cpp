@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "../e2e/DriveProcess.h"
@@ -261,7 +262,11 @@ class MonitorLiveTest : public QObject, guisupport::AppFixture {
     QCOMPARE(status->ShownText(kRunStop), QStringLiteral("RUN"));
     QCOMPARE(status->ShownText(kSetFrequency), QStringLiteral("005.00"));
     QCOMPARE(status->ShownText(kOutputFrequency), QStringLiteral("005.00"));
-    guisupport::SaveShot(frame_, "monitor_live_ladder");
+    if (qEnvironmentVariableIsSet("FV_SCREENSHOT_DIR")) {
+      // The whole screen: the tool windows are windows of their own.
+      QTest::qWait(300);
+      guisupport::SaveShot(frame_->screen()->grabWindow(0).toImage(), "monitor_live_ladder");
+    }
 
     // I3 off again: the next write has bit 10 clear, and the drive's Q1 follows.
     MarkLog();
