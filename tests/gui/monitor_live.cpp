@@ -365,10 +365,10 @@ class MonitorLiveTest : public QObject, guisupport::AppFixture {
     StartDrive({"--fault", "no-reply#30"});
     project().LadderPage = false;
     QVERIFY(CreateProject());
-    run().OnlineEdit = true;
-    // Monitoring as a monitor of this station leaves it (the parameter page with online edit).
     platform::testing::QueueAnswer(platform::AnswerNo);
     QVERIFY(fv::monitor::StartLadderMonitor(app_->Link(), project(), run(), app_->Live(), app_->Monitor(), Ui()).started);
+    // The Monitor command switches online editing off; on again, the write meets the monitor's
+    // failure row (dialog 11).
     run().OnlineEdit = true;
     auto* writes = frame_->findChild<fv::monitor::ui::OnlineWrites*>();
     QVERIFY(writes);
