@@ -1,6 +1,8 @@
 // Start values of the monitor's tables.
 #include "monitor/MonitorState.h"
 
+#include "simulator/LiveState.h"
+
 namespace fv::monitor {
 
 bool PendingRequests::Any() const
@@ -13,8 +15,7 @@ bool PendingRequests::Any() const
 
 bool StationTable::TerminalOn(int t) const
 {
-  const int bit = t < 7 ? t : 10 + (t - 7);
-  return (terminals >> bit) & 1;
+  return TerminalBitOn(terminals, t);
 }
 
 void MonitorState::ResetTables()

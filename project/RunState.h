@@ -42,6 +42,10 @@ struct RunState {
     int InfoBlockNumber = 0;
     int ChangedBlockKind = 0;
     int ChangedBlockNumber = 0;
+    // A value confirmed on the parameter page with online editing on (code g*100+nn), for the
+    // client's online parameter write; the project's setting changes only once the drive took it.
+    int OnlineWriteCode = 0;
+    std::int32_t OnlineWriteValue = 0;
 
     bool ShowIoStatus = true;
     bool ShowCapacity = true;

@@ -12,11 +12,15 @@
 
 namespace fv {
 
+// Terminal t (0..8: S1..S6, AIN, R1, R2) of a drive's terminal word (register 290: S1..S6, AIN
+// in bits 0..6, relays R1, R2 in bits 10, 11).
+constexpr bool TerminalBitOn(uint16_t terminals, int t) { return (terminals >> (t < 7 ? t : 10 + (t - 7))) & 1; }
+
 // Measured values w0..w11 as read from registers 291..302, and the fault code of register 289.
 struct DriveValues {
   std::array<int, 12> w{};
   int faultCode = 0;
-  // Register 290 of a monitored drive: S1..S6, AIN in bits 0..6, relays R1, R2 in bits 10, 11.
+  // Register 290 of a monitored drive.
   uint16_t terminals = 0;
   void Clear() { *this = DriveValues{}; }
 };

@@ -14,6 +14,7 @@
 #include "link/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "monitor/MonitorState.h"
+#include "monitor/ui/OnlineWrites.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,6 +54,8 @@ void MyApp::InitMainWindow() {
   new UndoCommands(frame_.get());   // owned by the frame
   auto* link = new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
   link->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
+  // Requests 14 and 4 speak through the link commands' dialogs.
+  new fv::monitor::ui::OnlineWrites(frame_.get(), *link_, *monitor_, link->Ui());  // owned by the frame
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

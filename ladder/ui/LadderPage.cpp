@@ -472,7 +472,7 @@ void LadderPage::Render(QPainter& p) {
   p.fillRect(QRect(0, 0, width(), height()), Qt::white);
   if (!project_.LadderPage) return;
   p.setFont(pageFont_);
-  const LadderPainter painter(project_, run_, session_, sim(), X(), ascent_);
+  const LadderPainter painter(project_, run_, session_, sim(), X(), ascent_, live_ ? &live_->driveValues : nullptr);
   const LadderViewRange view{editor_.TopLine, Rows()};
   painter.PaintHeader(p, texts_);
   if (run_.ShowIoStatus) painter.PaintStrip(p, texts_);

@@ -47,8 +47,8 @@ LadderPageTexts LadderPageTexts::Load() {
 }
 
 LadderPainter::LadderPainter(const ProjectData& project, const RunState& run, const LadderSession& session,
-                             const LadderSimulator& sim, int x, int ascent)
-    : project_(project), run_(run), session_(session), sim_(sim), x_(x), ascent_(ascent) {}
+                             const LadderSimulator& sim, int x, int ascent, const DriveValues* drive)
+    : project_(project), run_(run), session_(session), sim_(sim), drive_(drive), x_(x), ascent_(ascent) {}
 
 void LadderPainter::Text(QPainter& p, int x, int y, const QString& text, const QColor& color) const {
   p.setPen(color);
@@ -332,12 +332,17 @@ void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts) const 
   }
   Text(p, 4, 359, texts.text[TxTm2], Qt::black);
   Text(p, 4, 376, QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
+  // S1..S6, AIN, R1, R2: the drive's own terminals while monitored, else I1..I7, Q1, Q2.
+  auto terminal = [&](int t) {
+    if (run_.MonitorMode && drive_) return TerminalBitOn(drive_->terminals, t);
+    return t < 7 ? on(ElementKind::I, t + 1) : on(ElementKind::Q, t - 6);
+  };
   QString terminals;
-  for (int n = 1; n <= 6; ++n) terminals += on(ElementKind::I, n) ? QStringLiteral("*  ") : QStringLiteral("   ");
+  for (int t = 0; t < 6; ++t) terminals += terminal(t) ? QStringLiteral("*  ") : QStringLiteral("   ");
   Text(p, 4, 393, terminals, legendColor);
   Text(p, 4, 410, QStringLiteral("AIN   R1 R2"), Qt::black);
-  const QString outputs = QString(on(ElementKind::I, 7) ? "*     " : "      ") + (on(ElementKind::Q, 1) ? "*  " : "   ") +
-                          (on(ElementKind::Q, 2) ? "*  " : "   ");
+  const QString outputs = QString(terminal(6) ? "*     " : "      ") + (terminal(7) ? "*  " : "   ") +
+                          (terminal(8) ? "*  " : "   ");
   Text(p, 4, 427, outputs, legendColor);
 }
 

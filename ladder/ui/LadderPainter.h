@@ -14,6 +14,7 @@
 #include "project/ProjectData.h"
 #include "project/RunState.h"
 #include "simulator/LadderSimulator.h"
+#include "simulator/LiveState.h"
 
 class QPainter;
 class QPen;
@@ -45,8 +46,9 @@ struct LadderViewRange {
 class LadderPainter {
  public:
   // x is the grid's left edge (the layout anchor); ascent the font's, texts are placed by their top.
+  // drive: what a monitored drive reported (its terminals fill the strip's "TM2 Status" lines).
   LadderPainter(const fv::ProjectData& project, const fv::RunState& run, const fv::LadderSession& session,
-                const fv::LadderSimulator& sim, int x, int ascent);
+                const fv::LadderSimulator& sim, int x, int ascent, const fv::DriveValues* drive = nullptr);
 
   // Line numbers, comment lines, cells and links of the range, and the live layer while the
   // ladder is simulated or monitored.
@@ -73,6 +75,7 @@ class LadderPainter {
   const fv::RunState& run_;
   const fv::LadderSession& session_;
   const fv::LadderSimulator& sim_;
+  const fv::DriveValues* drive_;
   int x_;
   int ascent_;
 };

@@ -212,7 +212,9 @@ void ParameterPage::ParameterEdit() {
     if (dialog.Run()) {
       if (run_.StationLinked && run_.OnlineEdit) {
         if (fv::parameters::SendsOnlineWrite(group, index, dialog.Value())) {
-          pendingWrite_ = {group, index, row, dialog.Value(), dialog.ValueText()};
+          // The client's write step takes it; the setting changes once the drive took it.
+          run_.OnlineWriteCode = code;
+          run_.OnlineWriteValue = dialog.Value();
           if (client_) client_->PostClientRequest(ClientRequestOnlineParameterWrite);
         }
       } else {

@@ -19,16 +19,6 @@ class QScrollBar;
 class ParameterPage : public QWidget, public DocumentPage {
   Q_OBJECT
  public:
-  // A value confirmed while a station is linked with online editing: the client's online write
-  // step takes it (and updates the setting once the drive took it).
-  struct OnlineWrite {
-    int Group = 0;
-    int Index = 0;
-    int Row = 0;
-    std::int32_t Value = 0;
-    QString Text;
-  };
-
   explicit ParameterPage(const DocumentPageContext& context);
   ~ParameterPage() override;
 
@@ -48,7 +38,6 @@ class ParameterPage : public QWidget, public DocumentPage {
   bool Hover() const { return hover_; }
   // 1: the edit pointer, 36: the refusing pointer, 0: the standard one.
   int PointerId() const { return pointerId_; }
-  const OnlineWrite& PendingOnlineWrite() const { return pendingWrite_; }
 
   // Page geometry, in the page's own pixels.
   static constexpr int kRowHeight = ParameterTablePainter::kRowHeight;
@@ -86,5 +75,4 @@ class ParameterPage : public QWidget, public DocumentPage {
   int hoverRow_ = 0;
   int pointerId_ = 0;
   bool syncing_ = false;
-  OnlineWrite pendingWrite_;
 };

@@ -180,13 +180,11 @@ class ParamPageEditTest : public QObject, guisupport::AppFixture {
     record.Setting = 1110;
     SelectCode(15, 6);
     Enter("0");  // 0 for 15-06 is not sent at all
-    QCOMPARE(page_->PendingOnlineWrite().Value, 0);
-    QCOMPARE(page_->PendingOnlineWrite().Group, 0);
+    QCOMPARE(run().OnlineWriteValue, 0);
+    QCOMPARE(run().OnlineWriteCode, 0);
     Enter("1111");
-    QCOMPARE(page_->PendingOnlineWrite().Group, 15);
-    QCOMPARE(page_->PendingOnlineWrite().Index, 6);
-    QCOMPARE(page_->PendingOnlineWrite().Value, 1111);
-    QCOMPARE(page_->PendingOnlineWrite().Text, QStringLiteral("1111"));
+    QCOMPARE(run().OnlineWriteCode, 1506);
+    QCOMPARE(run().OnlineWriteValue, 1111);
     QCOMPARE(record.Setting, 1110);  // the drive's answer updates it, not the entry
     QVERIFY(!project().ProjectModified);
   }
