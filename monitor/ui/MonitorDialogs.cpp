@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -208,18 +209,29 @@ void MonitorMINVDialog::OnUnlink(int pane) {
 }
 
 void MonitorMINVDialog::FitScreen() {
-  dialog_->adjustSize();
+  auto* area = dialog_->findChild<QScrollArea*>();
+  QWidget* panes = area ? area->widget() : nullptr;
+  auto* bar = C<QScrollBar>(kPageScrollBar);
+  QLayout* layout = dialog_->layout();
+  if (!panes || !bar || !layout) return;
+  // Sizes as they will be shown: fonts and the style sheet applied.
+  dialog_->ensurePolished();
+  layout->activate();
+  // All five panes side by side, when the screen has room for them; else the panes scroll.
+  area->setMinimumSize(panes->sizeHint());
+  layout->invalidate();
+  QSize want = layout->minimumSize();
+  area->setMinimumSize(0, 0);
   const QScreen* screen = dialog_->screen() ? dialog_->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  // Leave room for the window frame the window manager adds.
-  const QSize most(room.width() - 16, room.height() - 40);
-  QSize size = dialog_->sizeHint();
-  if (auto* area = dialog_->findChild<QScrollArea*>()) {
-    // The area asks for all five panes plus its own scroll bar where they do not fit.
-    if (QWidget* inner = area->widget()) size = size.expandedTo(inner->sizeHint() + QSize(40, 24));
+  if (screen) {
+    // Leave room for the frame the window manager adds.
+    const QRect room = screen->availableGeometry();
+    const QSize most(room.width() - 16, room.height() - 40);
+    // Too narrow for five panes: they scroll sideways, and their scroll bar takes a line.
+    if (want.width() > most.width()) want.rheight() += area->horizontalScrollBar()->sizeHint().height();
+    want = want.boundedTo(most);
   }
-  dialog_->resize(size.boundedTo(most));
+  dialog_->resize(want);
 }
 
 }  // namespace fv::monitor::ui
