@@ -116,6 +116,8 @@ MonitorINVDialog::MonitorINVDialog(const MonitorWindowContext& context, int stat
     }
   }
   controls_->FillList();
+  // As small as its controls allow.
+  dialog_->resize(dialog_->minimumSizeHint().expandedTo(QSize(480, 0)));
   dialog_->move(at);
   RefreshMonitor();
 }
