@@ -3,8 +3,6 @@
 // them through MonitorWindows.h only.
 #pragma once
 
-#include <QPointer>
-
 #include <array>
 
 #include "app/platform/LoadedDialog.h"
