@@ -14,6 +14,7 @@
 #include "link/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "monitor/MonitorState.h"
+#include "monitor/ui/MonitorCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,6 +54,11 @@ void MyApp::InitMainWindow() {
   new UndoCommands(frame_.get());   // owned by the frame
   auto* link = new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
   link->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
+  auto* monitor = new fv::monitor::ui::MonitorCommands(frame_.get(), *link_, *live_, *monitor_);  // owned by the frame
+  monitor->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
+  QPointer<fv::monitor::ui::MonitorCommands> monitoring(monitor);
+  link->SetMonitorSteps([monitoring] { if (monitoring) monitoring->EndForUnlinkOrQuit(); },
+                        [monitoring, this] { return monitoring ? monitoring->MonitoredStation() : int(link_->Station()); });
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 
