@@ -23,6 +23,7 @@
 #include "simulator/LiveState.h"
 #include "support/AppFixture.h"
 #include "support/Dialogs.h"
+#include "tests/unit/ladder/ProgramBuilder.h"
 
 using fv::e2e::DriveProcess;
 using fv::monitor::MonitorKind;
@@ -234,6 +235,35 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(!run().InputToolOpen && !run().StatusToolOpen);
     QCOMPARE(frame_->StatusText(MyFrame::StatusVersion), QStringLiteral("Ver: x.xx"));
     QVERIFY(app_->Link().Linked());
+  }
+
+  // "Yes" to reading the program first: the drive's program replaces the project's, as Read
+  // does, and the monitor starts on it.
+  void ladderMonitorReadsTheProgramFirst() {
+    StartDrive({"--stations", "1", "--set", kLadderRunSource});
+    LinkTo("1");
+    NewProject(true);
+    fv::test::Rung(project().Ladder, 0, "I1", "i2", "--", "Q1");
+    project().Ladder.RebuildJunctions();
+    const auto inDrive = project().Ladder.cells;
+    guisupport::WhenModal([](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("Write"));
+      guisupport::PressButton(d, 1);
+    });
+    QVERIFY(client_->Execute(CmWrite));
+    NewProject(true);
+    fv::test::Rung(project().Ladder, 0, "M3", "--", "--", "T1");
+    project().Ladder.RebuildJunctions();
+    project().ProjectModified = false;
+    QVERIFY(project().Ladder.cells != inDrive);
+
+    platform::testing::QueueAnswer(platform::AnswerYes);
+    MonitorSingle(1, true);
+    QVERIFY(run().MonitorMode);
+    QVERIFY(run().InputToolOpen);
+    QVERIFY(project().Ladder.cells == inDrive);
+    QVERIFY(project().ProjectModified);
+    QVERIFY(files()->Document()->ShowsLadderPage());
   }
 
   // One station: it becomes the current station, its window opens, the poll fills its table and
