@@ -89,7 +89,7 @@ void LinkCommands::LinkCommand() {
       break;
     }
     case COMMDialog::Unlink:
-      if (run.MonitorMode && endMonitor_) endMonitor_();
+      if (endMonitor_) endMonitor_();
       Unlink(session_, run);
       ShowUnlinked();
       break;

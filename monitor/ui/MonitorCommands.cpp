@@ -221,9 +221,15 @@ void MonitorCommands::Act(const StepReport& report) {
 // Ending
 
 void MonitorCommands::EndForUnlinkOrQuit() {
-  MyEditClient* client = frame_->Client();
-  EndMonitoring(client->Run(), live_, state_);
-  ShowEnded();
+  RunState& run = frame_->Client()->Run();
+  if (run.MonitorMode) {
+    EndMonitoring(run, live_, state_);
+    ShowEnded();
+  } else if (window_) {
+    // Left open by a monitor that ended without this face (a new project cleared the mode).
+    window_->CloseQuietly();
+    window_ = nullptr;
+  }
 }
 
 void MonitorCommands::ShowEnded() {

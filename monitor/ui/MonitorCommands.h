@@ -32,7 +32,8 @@ class MonitorCommands : public QObject {
 
   void MonitorCommand();
   // Unlink and Quit while monitoring: monitoring ends, the monitor window closes without a
-  // request, the ladder page repaints and its tool windows go.
+  // request, the ladder page repaints and its tool windows go. Without monitoring only a
+  // monitor window left open closes.
   void EndForUnlinkOrQuit();
   // The station Run and Stop address while monitoring.
   int MonitoredStation() const;

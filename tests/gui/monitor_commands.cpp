@@ -266,6 +266,23 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(files()->Document()->ShowsLadderPage());
   }
 
+  // A running simulator stops before the drive's ladder is shown: its timers and tools go.
+  void ladderMonitorStopsTheSimulatorFirst() {
+    StartDrive({"--stations", "1", "--set", kLadderRunSource});
+    LinkTo("1");
+    NewProject(true);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive && run().AnalogToolOpen);
+    QVERIFY(client_->IsTimerRunning(TimerSecond));
+    platform::testing::QueueAnswer(platform::AnswerNo);
+    MonitorSingle(1, true);
+    QVERIFY(run().MonitorMode);
+    QVERIFY(!run().SimulationActive);
+    QVERIFY(!client_->IsTimerRunning(TimerSecond) && !client_->IsTimerRunning(TimerMinute));
+    QVERIFY(run().InputToolOpen && run().StatusToolOpen);
+    QVERIFY(!run().AnalogToolOpen && !run().EncoderToolOpen);
+  }
+
   // One station: it becomes the current station, its window opens, the poll fills its table and
   // RUN reaches its register 257 only.
   void singleStationMonitorCommandsItsStation() {
