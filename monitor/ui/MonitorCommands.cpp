@@ -92,7 +92,11 @@ void MonitorCommands::MonitorCommand() {
   MonitorSELDialog dialog(session_.Station(), project.LadderPage, frame_);
   const std::optional<MonitorSELDialog::Result> choice = dialog.Run();
   if (!choice) return;
-  if (choice->mode != MonitorChoice::All) {
+  // The dialog's stations become the link's station list, as the Write dialog's do.
+  if (choice->mode == MonitorChoice::All) {
+    session_.stations = choice->stations;
+  } else {
+    session_.stations = {choice->station};
     session_.SetStation(choice->station);
     fields::ShowLinkField(frame_, choice->station);
   }

@@ -293,11 +293,13 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(run().MonitorMode);
     QCOMPARE(state().kind, MonitorKind::Single);
     QCOMPARE(state().station, 3);
+    QCOMPARE(app_->Link().stations, std::vector<int>{3});
     QVERIFY(!project().LadderPage);  // switched to the parameter page
     QCOMPARE(frame_->StatusText(MyFrame::StatusLink), QStringLiteral("Linking   003"));
     QCOMPARE(frame_->StatusText(MyFrame::StatusModel), QStringLiteral("Model: ZUTHA*200040"));
     QVERIFY(commands()->Window());
     QVERIFY(commands()->Window()->Window()->isVisible());
+    QCOMPARE(commands()->Window()->Window()->pos(), client_->mapToGlobal(QPoint(10, 10)));
     QCOMPARE(state().Table(3).horsepower, 1205);
 
     Tick();
@@ -331,6 +333,7 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(state().page, 0);
     for (int st = 1; st <= 12; ++st) QVERIFY(state().Present(st));
     QVERIFY(!state().Present(13));
+    QCOMPARE(app_->Link().stations, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QVERIFY(commands()->Window());
     QVERIFY(guisupport::ShownTexts().isEmpty());
 
