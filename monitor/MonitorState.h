@@ -58,8 +58,8 @@ struct MonitorState {
   MonitorKind kind = MonitorKind::None;
   int station = 1;  // single-station mode
   int page = 0;     // all-station mode: stations page*5+1 .. page*5+5
-  // All-station mode: the station whose pane last posted a drive command, frequency or
-  // parameter write; the client request goes to it.
+  // The station the last button of a monitor window acted on; the all-station monitor's drive
+  // command, frequency and parameter writes go to it.
   int actingStation = 0;
   std::array<StationTable, kMaxStations + 1> stations{};  // index = station address
   std::array<bool, kMaxStations + 1> present{};          // all-station mode

@@ -5,33 +5,11 @@
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "parameters/ParameterEntry.h"
+#include "parameters/ui/PictureValidator.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
-
-namespace {
-
-// Admits exactly the texts that fit (or can still grow into) one alternative of the picture.
-class PictureValidator : public QValidator {
- public:
-  PictureValidator(std::string_view picture, QObject* parent)
-      : QValidator(parent), picture_(picture) {}
-  State validate(QString& input, int&) const override {
-    switch (fv::parameters::FitPicture(picture_, platform::Bytes(input))) {
-      case fv::parameters::PictureFit::Complete: return Acceptable;
-      case fv::parameters::PictureFit::Partial: return Intermediate;
-      case fv::parameters::PictureFit::Invalid: break;
-    }
-    return Invalid;
-  }
-
- private:
-  std::string_view picture_;  // points into the static picture table
-};
-
-}  // namespace
 
 INVPDialog::INVPDialog(int code, std::uint8_t kind, QPoint position, std::int32_t setting,
                        QWidget* parent)
@@ -42,7 +20,7 @@ INVPDialog::INVPDialog(int code, std::uint8_t kind, QPoint position, std::int32_
   edit_ = C<QLineEdit>(101);
   if (edit_) {
     edit_->setMaxLength(fv::parameters::kEntryTextLength);
-    edit_->setValidator(new PictureValidator(fv::parameters::PictureOfCode(code), edit_));
+    edit_->setValidator(fv::parameters::ui::PictureValidator::OfCode(code, edit_));
     edit_->setText(platform::Latin1(fv::parameters::EntryText(kind, setting)));
     edit_->selectAll();
     edit_->setFocus();
