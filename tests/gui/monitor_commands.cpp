@@ -5,8 +5,11 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "../e2e/DriveProcess.h"
 #include "app/CommandIds.h"
@@ -418,6 +421,58 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     const int shown = guisupport::ShownTexts().size();
     Tick();
     QCOMPARE(guisupport::ShownTexts().size(), shown);
+  }
+
+  // ---- with the monitor windows: the buttons a person presses reach the drive
+
+  // Dialog 43: RUN sends the drive command to the monitored station, and the next poll shows
+  // the drive running.
+  void singleStationWindowRunButton() {
+    StartDrive({"--stations", "1-3"});
+    LinkTo("1");
+    NewProject(false);
+    MonitorSingle(2, false);
+    QDialog* w = commands()->Window()->Window();
+    Tick();
+    QCOMPARE(platform::Control<QLabel>(w, 103)->text(), QStringLiteral("STOP"));
+    platform::Control<QPushButton>(w, 132)->click();  // "RUN"
+    QTRY_COMPARE(DriveRegister(2, fv::link::reg::CommandWord) & 1, 1);
+    QCOMPARE(DriveRegister(1, fv::link::reg::CommandWord) & 1, 0);
+    QCOMPARE(DriveRegister(3, fv::link::reg::CommandWord) & 1, 0);
+    Tick();
+    QCOMPARE(platform::Control<QLabel>(w, 103)->text(), QStringLiteral("RUN"));
+  }
+
+  // Dialog 51 on page 1 (stations 6..10): station 7 stops answering; Abort blanks only its pane,
+  // the others keep being polled, and RUN in pane 3 goes to station 8 only.
+  void allStationWindowAbortDropsOnlyThatPane() {
+    // Link: 3 requests, link tests of 1..12: 12; station 7 is silent from then on.
+    StartDrive({"--stations", "1-12", "--set", kUpperLimit, "--fault", "no-reply@7#16"});
+    LinkTo("1");
+    NewProject(false);
+    MonitorAll("1-12");
+    QDialog* w = commands()->Window()->Window();
+    platform::Control<QScrollBar>(w, 281)->setValue(1);
+    QCOMPARE(state().page, 1);
+    QVERIFY(platform::Control<QPushButton>(w, 298)->isEnabled());  // pane 2 "RUN": station 7
+
+    platform::testing::QueueAnswer(platform::ButtonCancel);  // "&Abort"
+    Tick();
+    QVERIFY(guisupport::ShownTexts().contains("Communication Error !!\nStation: 007"));
+    QVERIFY(!state().Present(7));
+    QVERIFY(!platform::Control<QPushButton>(w, 298)->isEnabled());
+    QVERIFY(platform::Control<QPushButton>(w, 355)->isEnabled());  // its "Link"
+    for (int run : {293, 303, 308, 313}) QVERIFY(platform::Control<QPushButton>(w, run)->isEnabled());
+
+    const int shown = guisupport::ShownTexts().size();
+    Tick();
+    QCOMPARE(guisupport::ShownTexts().size(), shown);
+    for (int st : {6, 8, 9, 10}) QCOMPARE(state().Table(st).upperLimit, 5000);
+    QVERIFY(run().MonitorMode && app_->Link().Linked());
+
+    platform::Control<QPushButton>(w, 303)->click();  // pane 3 "RUN"
+    QTRY_COMPARE(DriveRegister(8, fv::link::reg::CommandWord) & 1, 1);
+    for (int st : {6, 9}) QCOMPARE(DriveRegister(st, fv::link::reg::CommandWord) & 1, 0);
   }
 
   void unlinkEndsTheMonitorAndClosesItsWindow() {
