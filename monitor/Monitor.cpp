@@ -382,8 +382,18 @@ StepReport MonitorTick(LinkSession& session, RunState& run, LiveState& live, Mon
 {
   if (!run.MonitorMode || run.UiBusy) return {StepResult::Skipped, 0};
   Busy busy(run);
+  return MonitorPollStep(session, run, live, state, ui, hooks);
+}
+
+StepReport MonitorPollStep(LinkSession& session, RunState& run, LiveState& live, MonitorState& state, LinkUi& ui,
+                           const PollHooks& hooks)
+{
+  if (!run.MonitorMode) return {StepResult::Skipped, 0};
   switch (state.kind) {
-    case MonitorKind::Ladder: return LadderPollStep(session, run, live, state, ui);
+    case MonitorKind::Ladder:
+      // The ladder monitor stays on its drive whatever another command addressed meanwhile.
+      session.SetStation(state.station);
+      return LadderPollStep(session, run, live, state, ui);
     case MonitorKind::Single: return SingleStationPollStep(session, run, live, state, ui, hooks);
     case MonitorKind::All: return AllStationPollStep(session, run, live, state, ui, hooks);
     case MonitorKind::None: break;

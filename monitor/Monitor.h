@@ -93,6 +93,10 @@ void MonitorWindowClosed(RunState& run, MonitorState& state);
 // set around it; the face then tells the document NotifyTimerTick in every case.
 StepReport MonitorTick(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
                        link::LinkUi& ui, const PollHooks& hooks = {});
+// The poll step of the running mode, for a face whose tick already set communication busy (the
+// program's 400 ms timer); MonitorTick is this with the busy check and the busy scope.
+StepReport MonitorPollStep(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
+                           link::LinkUi& ui, const PollHooks& hooks = {});
 StepReport LadderPollStep(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,
                           link::LinkUi& ui);
 StepReport SingleStationPollStep(link::LinkSession& session, RunState& run, LiveState& live, MonitorState& state,

@@ -58,7 +58,9 @@ struct MonitorState {
   MonitorKind kind = MonitorKind::None;
   int station = 1;  // single-station mode
   int page = 0;     // all-station mode: stations page*5+1 .. page*5+5
-  int actingStation = 0; // the station the last button of a monitor window acted on
+  // The station the last button of a monitor window acted on; the all-station monitor's drive
+  // command, frequency and parameter writes go to it.
+  int actingStation = 0;
   std::array<StationTable, kMaxStations + 1> stations{};  // index = station address
   std::array<bool, kMaxStations + 1> present{};          // all-station mode
   // Ladder mode: which inputs (S1..S6, AIN = I1..I7) and relays (R1, R2) the ladder handles;

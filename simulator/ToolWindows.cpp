@@ -7,6 +7,10 @@ ToolWants ToolsOnSimulatorStart() { return {ToolWant::Show, ToolWant::Show, Tool
 
 ToolWants ToolsOnSimulatorStop() { return {ToolWant::Hide, ToolWant::Hide, ToolWant::Hide, ToolWant::Hide}; }
 
+ToolWants ToolsOnLadderMonitorStart() { return {ToolWant::Show, ToolWant::Show, ToolWant::Hide, ToolWant::Hide}; }
+
+ToolWants ToolsOnMonitorEnd() { return {ToolWant::Hide, ToolWant::Hide, ToolWant::Hide, ToolWant::Hide}; }
+
 ToolWants ToolsLeavingLadderPage(const RunState& run) {
   const ToolWant statusWindows = run.MonitorMode ? ToolWant::Show : ToolWant::Hide;
   return {statusWindows, statusWindows, ToolWant::Hide, ToolWant::Hide};

@@ -24,6 +24,10 @@ struct ToolWants {
 // Operation > Ladder Simulator on the ladder page: all four; stopping it: none.
 ToolWants ToolsOnSimulatorStart();
 ToolWants ToolsOnSimulatorStop();
+// The ladder monitor started on the ladder page: the two status windows, no simulation tools;
+// monitoring ended (Unlink, Abort, Quit): none.
+ToolWants ToolsOnLadderMonitorStart();
+ToolWants ToolsOnMonitorEnd();
 // The ladder page gives way to the parameter page: the two status windows stay only while
 // monitoring; the simulation tools go.
 ToolWants ToolsLeavingLadderPage(const RunState& run);

@@ -14,6 +14,7 @@
 #include "link/LinkSession.h"
 #include "link/ui/LinkCommands.h"
 #include "monitor/MonitorState.h"
+#include "monitor/ui/MonitorCommands.h"
 #include "monitor/ui/OnlineWrites.h"
 
 #include <QApplication>
@@ -54,8 +55,15 @@ void MyApp::InitMainWindow() {
   new UndoCommands(frame_.get());   // owned by the frame
   auto* link = new fv::link::ui::LinkCommands(frame_.get(), *link_);  // owned by the frame
   link->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
-  // Requests 14 and 4 speak through the link commands' dialogs.
-  new fv::monitor::ui::OnlineWrites(frame_.get(), *link_, *monitor_, link->Ui());  // owned by the frame
+  auto* monitor = new fv::monitor::ui::MonitorCommands(frame_.get(), *link_, *live_, *monitor_);  // owned by the frame
+  monitor->SetSimulatorStop([simulator] { if (simulator) simulator->StopSimulator(); });
+  QPointer<fv::monitor::ui::MonitorCommands> monitoring(monitor);
+  link->SetMonitorSteps([monitoring] { if (monitoring) monitoring->EndForUnlinkOrQuit(); },
+                        [monitoring, this] { return monitoring ? monitoring->MonitoredStation() : int(link_->Station()); });
+  // Requests 14 and 4 speak through the link commands' dialogs; an Abort that unlinks ends as
+  // the monitor's own poll does.
+  auto* online = new fv::monitor::ui::OnlineWrites(frame_.get(), *link_, *monitor_, link->Ui());  // owned by the frame
+  online->onUnlinked = [monitoring] { if (monitoring) monitoring->ShowUnlinked(); };
   frame_->setWindowIcon(QIcon(QStringLiteral(":/app/icon.svg")));
 }
 

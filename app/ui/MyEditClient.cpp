@@ -286,9 +286,8 @@ void MyEditClient::OnClientRequest(int code) {
       // The drive now holds the preset; no earlier step may take the project's copy back.
       history_.Reset(project_);
       break;
-    case ClientRequestMonitorEnd:
-      run_.MonitorMode = false;
-      run_.LadderLive = false;
+    case ClientRequestMonitorEnd:  // a monitor window closed; the monitor's step ends the mode
+      if (step) step();
       break;
     case ClientRequestDriveCommand:
     case ClientRequestParameterWrite:

@@ -73,7 +73,7 @@ class MyEditClient : public QMdiArea {
   void ApplyToolWants(const fv::ToolWants& wants);
   bool SendPreviewNotification(int code);   // to PreviewWindow, synchronous
   void PostClientRequest(int code);         // queued: runs after the current handler returns
-  // Steps of other subsystems run by client requests 4, 12, 13, 14, 15 and by the monitor tick.
+  // Steps of other subsystems run by client requests 4, 11, 12, 13, 14, 15 and by the monitor tick.
   void SetClientRequestStep(int code, Handler step);
   void SetMonitorPollStep(Handler step) { monitorPollStep_ = std::move(step); }
   // Receivers that take their share of each document notification before the ladder page acts

@@ -10,24 +10,14 @@
 #include "link/VersionText.h"
 #include "link/ui/COMMDialog.h"
 #include "link/ui/GuiLinkUi.h"
+#include "link/ui/StatusFields.h"
 #include "link/ui/TransferDialogs.h"
 #include "parameters/ui/CompareCommands.h"
-#include "project/ModelCatalogue.h"
 #include "project/ui/FileCommands.h"
 
 using namespace fv::app;
 
 namespace fv::link::ui {
-namespace {
-
-constexpr int kLinkingText = 1045;
-constexpr int kNoStationText = 1039;
-constexpr int kModelText = 1025;
-constexpr int kOfflineEditText = 1048;
-constexpr int kOnlineEditText = 1049;
-
-}  // namespace
-
 LinkCommands::LinkCommands(MyFrame* frame, LinkSession& session)
     : QObject(frame), frame_(frame), session_(session), ui_(std::make_unique<GuiLinkUi>(frame)) {
   setObjectName(QStringLiteral("LinkCommands"));
@@ -99,6 +89,7 @@ void LinkCommands::LinkCommand() {
       break;
     }
     case COMMDialog::Unlink:
+      if (endMonitor_) endMonitor_();
       Unlink(session_, run);
       ShowUnlinked();
       break;
@@ -117,36 +108,17 @@ void LinkCommands::ShowLinked() {
   ShowLinkField();
 }
 
-void LinkCommands::ShowUnlinked() {
-  const RunState& run = frame_->Client()->Run();
-  if (!run.SimulationActive) ShowLadderStatus(false);
-  frame_->SetStatusText(MyFrame::StatusLink, platform::Text(kNoStationText));
-  frame_->SetStatusText(MyFrame::StatusVersion, platform::Latin1(kNoLinkVersionText));
-  ShowEditMode();
-}
+void LinkCommands::ShowUnlinked() { fv::link::ui::ShowUnlinked(frame_, frame_->Client()->Run()); }
 
-void LinkCommands::ShowLinkField() {
-  frame_->SetStatusText(MyFrame::StatusLink, QString::asprintf("%s   %03d", platform::TextBytes(kLinkingText, 20).c_str(),
-                                                               int(session_.Station())));
-}
+void LinkCommands::ShowLinkField() { fv::link::ui::ShowLinkField(frame_, session_.Station()); }
 
-void LinkCommands::ShowVersion() {
-  frame_->SetStatusText(MyFrame::StatusVersion, platform::Latin1(VersionText(session_.driveVersion)));
-}
+void LinkCommands::ShowVersion() { fv::link::ui::ShowVersion(frame_, session_.driveVersion); }
 
-void LinkCommands::ShowModel() {
-  frame_->SetStatusText(MyFrame::StatusModel, platform::Latin1(ModelStatusText(session_.driveHorsepower,
-                                                                               platform::TextBytes(kModelText, 80))));
-}
+void LinkCommands::ShowModel() { fv::link::ui::ShowModel(frame_, session_.driveHorsepower); }
 
-void LinkCommands::ShowLadderStatus(bool running) {
-  frame_->SetStatusText(MyFrame::StatusLadder, platform::Text(running ? LadderRunText : LadderStopText));
-}
+void LinkCommands::ShowLadderStatus(bool running) { fv::link::ui::ShowLadderStatus(frame_, running); }
 
-void LinkCommands::ShowEditMode() {
-  const RunState& run = frame_->Client()->Run();
-  frame_->SetStatusText(MyFrame::StatusEditMode, platform::Text(run.OnlineEdit ? kOnlineEditText : kOfflineEditText));
-}
+void LinkCommands::ShowEditMode() { fv::link::ui::ShowEditMode(frame_, frame_->Client()->Run().OnlineEdit); }
 
 // ---------------------------------------------------------------------------------------------
 // Read and Write
@@ -235,6 +207,7 @@ void LinkCommands::RunStopCommand(bool start) {
   const ProjectData& project = client->Project();
   RunState& run = client->Run();
   client->CloseFindReplace();
+  if (run.MonitorMode && monitoredStation_) session_.SetStation(monitoredStation_());
   const ProcedureResult r = Locked([&] { return start ? RunLadder(session_, project, run, *ui_)
                                                        : StopLadder(session_, project, run, *ui_); });
   if (r == ProcedureResult::Done) {
@@ -259,6 +232,7 @@ void LinkCommands::QuitCommand() {
   const ProjectData& project = client->Project();
   RunState& run = client->Run();
   if (!run.LadderLive && !run.MonitorMode) return;
+  if (run.MonitorMode && endMonitor_) endMonitor_();
   if (run.SimulationActive)
     if (stopSimulator_) stopSimulator_();
   run.SimulationActive = run.LadderLive = run.MonitorMode = run.LadderRunning = run.UiBusy = false;

@@ -39,6 +39,12 @@ class LinkCommands : public QObject {
   void QuitCommand();
   // How Quit stops a running simulator; wired by the composition root.
   void SetSimulatorStop(std::function<void()> stop) { stopSimulator_ = std::move(stop); }
+  // How Unlink and Quit end a running monitor (its window, the live views), and the station Run
+  // and Stop act on while monitoring; wired by the composition root.
+  void SetMonitorSteps(std::function<void()> end, std::function<int()> monitoredStation) {
+    endMonitor_ = std::move(end);
+    monitoredStation_ = std::move(monitoredStation);
+  }
   // A parameter Read of `station` without its dialog, applied to the project as Read does; the
   // values read, or nothing after a failure or a cancel (the project is then as it was).
   std::optional<parameters::StationValues> ReadStationParameters(int station);
@@ -61,6 +67,8 @@ class LinkCommands : public QObject {
   MyFrame* frame_;
   LinkSession& session_;
   std::function<void()> stopSimulator_;
+  std::function<void()> endMonitor_;
+  std::function<int()> monitoredStation_;
   std::unique_ptr<GuiLinkUi> ui_;
 };
 

@@ -24,6 +24,8 @@ RunState Modes(bool live, bool monitor) {
 TEST(ToolWindows, Situations) {
   EXPECT_EQ(Code(ToolsOnSimulatorStart()), "SSSS");
   EXPECT_EQ(Code(ToolsOnSimulatorStop()), "HHHH");
+  EXPECT_EQ(Code(ToolsOnLadderMonitorStart()), "SSHH");
+  EXPECT_EQ(Code(ToolsOnMonitorEnd()), "HHHH");
   EXPECT_EQ(Code(ToolsLeavingLadderPage(Modes(true, false))), "HHHH");   // simulating
   EXPECT_EQ(Code(ToolsLeavingLadderPage(Modes(true, true))), "SSHH");    // monitoring keeps the status windows
   EXPECT_EQ(Code(ToolsEnteringLadderPage(Modes(false, false))), "....");
