@@ -268,12 +268,21 @@ void MyEditClient::SetClientRequestStep(int code, Handler step) {
 }
 
 void MyEditClient::RunBusy(const Handler& step, bool runIt) {
+  const bool wasBusy = run_.UiBusy;
   run_.UiBusy = true;
   if (runIt && step) step();
-  run_.UiBusy = false;
+  run_.UiBusy = wasBusy;
 }
 
 void MyEditClient::OnClientRequest(int code) {
+  if (run_.UiBusy || commandsLocked_) {
+    // Delivered inside the event loop of another step's message or progress window: it waits
+    // for the end of that step, so no request ever runs inside a poll or a transfer.
+    if (IsDeferredRequest(code)) {
+      deferredRequests_.push_back(code);
+      return;
+    }
+  }
   const Handler step = requestSteps_.count(code) ? requestSteps_[code] : Handler{};
   switch (code) {
     case ClientRequestOnlineBlockWrite:
@@ -338,9 +347,32 @@ bool MyEditClient::IsTimerRunning(int id) const {
   }
 }
 
+bool MyEditClient::IsDeferredRequest(int code) {
+  switch (code) {
+    case ClientRequestOnlineBlockWrite:
+    case ClientRequestMonitorEnd:
+    case ClientRequestDriveCommand:
+    case ClientRequestParameterWrite:
+    case ClientRequestOnlineParameterWrite:
+    case ClientRequestFrequencyWrite:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MyEditClient::RunDeferredRequests() {
+  while (!deferredRequests_.empty() && !run_.UiBusy && !commandsLocked_) {
+    const int code = deferredRequests_.front();
+    deferredRequests_.erase(deferredRequests_.begin());
+    OnClientRequest(code);
+  }
+}
+
 void MyEditClient::OnTimer(int id) {
   switch (id) {
     case TimerTick:
+      RunDeferredRequests();
       if (run_.MonitorMode) {
         // A poll never starts while another serial step or modal message is under way.
         if (!run_.UiBusy && !commandsLocked_) {  // nor between two requests of a transfer

@@ -81,7 +81,6 @@ class MyEditClient : public QMdiArea {
   // true when the code was its own and the page need not see it.
   using DocumentReceiver = std::function<bool(int code)>;
   void AddDocumentReceiver(DocumentReceiver receiver) { documentReceivers_.push_back(std::move(receiver)); }
-  bool HasDocumentReceivers() const { return !documentReceivers_.empty(); }
   bool OfferDocumentNotification(int code);
   // Closes the Find and Replace dialogs when one is open.
   void CloseFindReplace();
@@ -137,6 +136,9 @@ class MyEditClient : public QMdiArea {
   void InstallOwnHandlers();
   void OnSubWindowActivated(QMdiSubWindow* window);
   void OnClientRequest(int code);
+  static bool IsDeferredRequest(int code);
+  // Requests that arrived while a step was under way, in their order; run at the next tick.
+  void RunDeferredRequests();
   void RunBusy(const Handler& step, bool runIt);
   void ToggleTool(bool open, int showCode, int hideCode);
 
@@ -150,6 +152,7 @@ class MyEditClient : public QMdiArea {
   bool commandsLocked_ = false;
   std::vector<QAction*> actions_;
   std::map<int, Handler> requestSteps_;
+  std::vector<int> deferredRequests_;
   Handler monitorPollStep_;
   std::vector<DocumentReceiver> documentReceivers_;
   std::function<bool()> doubleUseCheck_;

@@ -289,6 +289,22 @@ class ShellCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(!run().UiBusy);
   }
 
+  // A request delivered while another step is under way (inside its message's event loop) waits
+  // for the next tick instead of running inside that step.
+  void requestPostedWhileBusyWaitsForTheTick() {
+    int steps = 0;
+    client_->SetClientRequestStep(ClientRequestFrequencyWrite, [&] { ++steps; });
+    run().UiBusy = true;
+    client_->PostClientRequest(ClientRequestFrequencyWrite);
+    QTest::qWait(20);
+    QCOMPARE(steps, 0);
+    QVERIFY(run().UiBusy);
+    run().UiBusy = false;
+    client_->OnTimer(TimerTick);
+    QCOMPARE(steps, 1);
+    QVERIFY(!run().UiBusy);
+  }
+
   void tickPollsOnlyWhenNotBusy() {
     int polls = 0;
     client_->SetMonitorPollStep([&] { ++polls; });
