@@ -203,17 +203,6 @@ void SetLadderRunning(Monitoring& m, bool running)
   m.ui.StatusChanged();
 }
 
-int WriteTextOf(ElementKind k)
-{
-  switch (k) {
-    case ElementKind::T: return 2007;
-    case ElementKind::C: return 2008;
-    case ElementKind::G: return 2009;
-    case ElementKind::H: return 2010;
-    default: return 2015;
-  }
-}
-
 }  // namespace
 
 uint16_t CommandWordOf(uint16_t word, const PendingRequests& p, uint16_t terminals)
@@ -621,7 +610,9 @@ StepReport MonitorParameterWrite(LinkSession& session, RunState& run, LiveState&
   Monitoring m{session, run, live, state, ui};
   session.SetStation(station);
   const StationTable& row = state.Table(station);
-  const LinkResult r = WriteParameterKeepingUpperLimit(session, row.selectedCode, row.enteredValue);
+  // The parameter the value was entered for, even if another was chosen since.
+  const int code = row.enteredCode ? row.enteredCode : row.selectedCode;
+  const LinkResult r = WriteParameterKeepingUpperLimit(session, code, row.enteredValue);
   if (r != LinkResult::Ok) return Fail(m, r, Row::Station, station);
   return {StepResult::Done, station};
 }
@@ -679,7 +670,7 @@ OnlineWrite OnlineBlockWrite(LinkSession& session, ProjectData& project, RunStat
   const std::vector<uint16_t> preset(first, first + info->preset.count);
   const uint16_t at = info->PresetRegister(n);
 
-  ui.ProgressBegin(ui.Text(WriteTextOf(*kind)), 1);
+  ui.ProgressBegin(ui.Text(info->texts.write), 1);
   const LinkResult r = session.Request([at, &preset](CommPg& c) { return c.WriteRegisters(at, preset); });
   if (r == LinkResult::Ok) ui.ProgressStep();
   ui.ProgressEnd();

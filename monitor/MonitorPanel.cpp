@@ -23,6 +23,13 @@ bool Acts(MonitorState& state, const RunState& run, int station)
   return true;
 }
 
+// The press posts `code` for the station.
+int Posts(MonitorState& state, int station, int code)
+{
+  state.posted.push_back({code, station});
+  return code;
+}
+
 }  // namespace
 
 int PressDriveButton(MonitorState& state, const RunState& run, int station, DriveButton button)
@@ -48,14 +55,14 @@ int PressDriveButton(MonitorState& state, const RunState& run, int station, Driv
       break;
     case DriveButton::FaultReset: p.faultReset = true; break;
   }
-  return app::ClientRequestDriveCommand;
+  return Posts(state, station, app::ClientRequestDriveCommand);
 }
 
 int PressTerminal(MonitorState& state, const RunState& run, int station, int terminal)
 {
   if (terminal < 0 || terminal >= kTerminalCount || !Acts(state, run, station)) return 0;
   state.Table(station).pending.toggle[static_cast<size_t>(terminal)] = true;
-  return app::ClientRequestDriveCommand;
+  return Posts(state, station, app::ClientRequestDriveCommand);
 }
 
 EntryResult EnterFrequency(MonitorState& state, const RunState& run, int station, std::string_view text,
@@ -69,7 +76,7 @@ EntryResult EnterFrequency(MonitorState& state, const RunState& run, int station
   if (result.refusal) return result;
   t.frequencyCommand = value;
   result.text = HundredthsText(value);
-  result.request = app::ClientRequestFrequencyWrite;
+  result.request = Posts(state, station, app::ClientRequestFrequencyWrite);
   return result;
 }
 
@@ -83,8 +90,9 @@ EntryResult EnterParameterValue(MonitorState& state, const RunState& run, int st
   result.refusal = ParameterRangeMessage(t.selectedCode, value, texts);
   if (result.refusal) return result;
   t.enteredValue = value;
+  t.enteredCode = t.selectedCode;
   result.text = ParameterValueText(t.selectedCode, value);
-  result.request = app::ClientRequestParameterWrite;
+  result.request = Posts(state, station, app::ClientRequestParameterWrite);
   return result;
 }
 

@@ -26,6 +26,18 @@ void MonitorState::ResetTables()
 void MonitorState::ClearPending()
 {
   for (StationTable& t : stations) t.pending = PendingRequests{};
+  posted.clear();
+}
+
+int MonitorState::TakePosted(int code)
+{
+  for (auto it = posted.begin(); it != posted.end(); ++it) {
+    if (it->code != code) continue;
+    const int st = it->station;
+    posted.erase(it);
+    return st;
+  }
+  return 0;
 }
 
 }  // namespace fv::monitor

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "project/RunState.h"
 
@@ -45,6 +46,7 @@ struct StationTable {
   int selectedCode = 0;                 // parameter g*100+nn shown as Fun.data
   int selectedValue = 0;                // its value in the drive
   int enteredValue = 0;                 // "Set data", what MonitorParameterWrite sends
+  int enteredCode = 0;                  // the parameter it was entered for (0: the selected one)
   int horsepower = 0;
   PendingRequests pending;
 
@@ -61,6 +63,14 @@ struct MonitorState {
   // The station the last button of a monitor window acted on; the all-station monitor's drive
   // command, frequency and parameter writes go to it.
   int actingStation = 0;
+  // Each press that posts a request queues its station here, in posting order; the request
+  // takes the first of its code when it runs, so presses on two panes before either request ran
+  // still reach their own drives.
+  struct PostedRequest {
+    int code;
+    int station;
+  };
+  std::deque<PostedRequest> posted;
   std::array<StationTable, kMaxStations + 1> stations{};  // index = station address
   std::array<bool, kMaxStations + 1> present{};          // all-station mode
   // Ladder mode: which inputs (S1..S6, AIN = I1..I7) and relays (R1, R2) the ladder handles;
@@ -77,6 +87,8 @@ struct MonitorState {
   void ResetTables();
   // Pending requests of every station cleared (a monitor dialog was set up).
   void ClearPending();
+  // The station of the oldest posted request of `code`, taken off the queue; 0 when none.
+  int TakePosted(int code);
 };
 
 }  // namespace fv::monitor

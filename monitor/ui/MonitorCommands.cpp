@@ -33,9 +33,12 @@ MonitorCommands::MonitorCommands(MyFrame* frame, link::LinkSession& session, Liv
   client->SetHandler(CmMonitor, [this] { MonitorCommand(); });
   client->SetMonitorPollStep([this] { PollStep(); });
   client->SetClientRequestStep(ClientRequestMonitorEnd, [this, client] { MonitorWindowClosed(client->Run(), state_); });
-  client->SetClientRequestStep(ClientRequestDriveCommand, [this] { StationRequest(&DriveCommand); });
-  client->SetClientRequestStep(ClientRequestParameterWrite, [this] { StationRequest(&MonitorParameterWrite); });
-  client->SetClientRequestStep(ClientRequestFrequencyWrite, [this] { StationRequest(&FrequencyWrite); });
+  client->SetClientRequestStep(ClientRequestDriveCommand,
+                                [this] { StationRequest(ClientRequestDriveCommand, &DriveCommand); });
+  client->SetClientRequestStep(ClientRequestParameterWrite,
+                                [this] { StationRequest(ClientRequestParameterWrite, &MonitorParameterWrite); });
+  client->SetClientRequestStep(ClientRequestFrequencyWrite,
+                                [this] { StationRequest(ClientRequestFrequencyWrite, &FrequencyWrite); });
   if (FileCommands* files = FileCommands::Of(frame_))
     files->SetStationTextsChanged([this] {
       if (window_) window_->RefreshMonitor();
@@ -195,15 +198,26 @@ void MonitorCommands::PollStep() {
     if (window_) window_->RefreshStation(station);
   };
   hooks.linking = [this](int station) { fields::ShowLinkField(frame_, station); };
+  // One step may drop several stations of the page (each Abort) but reports only the first.
+  std::array<bool, kStationsPerPage + 1> wasPresent{};
+  for (int pane = 1; pane <= kStationsPerPage; ++pane) wasPresent[pane] = state_.Present(state_.PaneStation(pane));
   Act(MonitorPollStep(session_, client->Run(), live_, state_, *ui_, hooks));
+  if (state_.kind != MonitorKind::All || !window_) return;
+  for (int pane = 1; pane <= kStationsPerPage; ++pane) {
+    const int station = state_.PaneStation(pane);
+    if (wasPresent[pane] && !state_.Present(station)) window_->DropStation(station);
+  }
 }
 
-void MonitorCommands::StationRequest(StepReport (*request)(link::LinkSession&, RunState&, LiveState&, MonitorState&,
-                                                           link::LinkUi&, int)) {
+void MonitorCommands::StationRequest(int code, StepReport (*request)(link::LinkSession&, RunState&, LiveState&,
+                                                                     MonitorState&, link::LinkUi&, int)) {
   RunState& run = frame_->Client()->Run();
+  const int posted = state_.TakePosted(code);
   if (!run.MonitorMode) return;  // the monitor ended after the window posted
-  const int station = state_.kind == MonitorKind::All ? state_.actingStation : state_.station;
+  const bool all = state_.kind == MonitorKind::All;
+  const int station = posted ? posted : all ? state_.actingStation : state_.station;
   if (station < 1 || station > kMaxStations) return;
+  if (all && !state_.Present(station)) return;  // dropped after the press
   Act(request(session_, run, live_, state_, *ui_, station));
 }
 

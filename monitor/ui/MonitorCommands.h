@@ -55,8 +55,8 @@ class MonitorCommands : public QObject {
   void OpenWindow();
   void PollStep();
   // A client request for the station the monitor window acted on.
-  void StationRequest(StepReport (*request)(link::LinkSession&, RunState&, LiveState&, MonitorState&, link::LinkUi&,
-                                            int));
+  void StationRequest(int code, StepReport (*request)(link::LinkSession&, RunState&, LiveState&, MonitorState&,
+                                                      link::LinkUi&, int));
   // What a step or request left behind: a closed line, a dropped station.
   void Act(const StepReport& report);
   // The face of EndMonitoring: the window closed quietly, the ladder page repainted without its

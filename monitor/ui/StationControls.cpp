@@ -152,14 +152,15 @@ void StationControls::OnTerminal(int terminal) {
     b->setChecked(context_.state.Table(st).TerminalOn(terminal));
 }
 
-void StationControls::Refuse(const std::string& message, QLineEdit* edit, bool busy) {
+void StationControls::Refuse(const std::string& message, QLineEdit* edit) {
   platform::Beep();
-  // The poll waits while the message is up, as for every modal step of the link.
+  // The poll waits while the message is up, as for every modal step of the link (for the data
+  // edit too: an Abort inside the message would close this window under it).
   const bool wasBusy = context_.run.UiBusy;
-  if (busy) context_.run.UiBusy = true;
+  context_.run.UiBusy = true;
   platform::MessageText(platform::Latin1(message), kErrorCaption, platform::Icon::Information, platform::Buttons::Ok,
                         dialog_, 0, edit);
-  if (busy) context_.run.UiBusy = wasBusy;
+  context_.run.UiBusy = wasBusy;
   edit->setFocus();
   edit->selectAll();
 }
@@ -169,7 +170,7 @@ void StationControls::OnFrequencySet() {
   if (!edit) return;
   const EntryResult r = EnterFrequency(context_.state, context_.run, station_(), platform::Bytes(edit->text()),
                                        {overRange_, codeLabel_, rangeLabel_});
-  if (r.refusal) return Refuse(*r.refusal, edit, true);
+  if (r.refusal) return Refuse(*r.refusal, edit);
   if (!r.request) return;
   edit->setText(platform::Latin1(r.text));
   Post(r.request);
@@ -180,7 +181,7 @@ void StationControls::OnDataSet() {
   if (!edit) return;
   const EntryResult r = EnterParameterValue(context_.state, context_.run, station_(), platform::Bytes(edit->text()),
                                             {overRange_, codeLabel_, rangeLabel_});
-  if (r.refusal) return Refuse(*r.refusal, edit, false);
+  if (r.refusal) return Refuse(*r.refusal, edit);
   if (!r.request) return;
   edit->setText(platform::Latin1(r.text));  // setText is not filtered
   Post(r.request);

@@ -55,7 +55,7 @@ class StationControls : public QObject {
   void OnFrequencySet();
   void OnDataSet();
   void OnSelect(int index);
-  void Refuse(const std::string& message, QLineEdit* edit, bool busy);
+  void Refuse(const std::string& message, QLineEdit* edit);
   void SetFilter();
 
   QDialog* dialog_;

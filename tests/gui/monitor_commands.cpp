@@ -475,6 +475,41 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     for (int st : {6, 9}) QCOMPARE(DriveRegister(st, fv::link::reg::CommandWord) & 1, 0);
   }
 
+  // Two stations of the page fall silent after their first read of one step (a failed first read
+  // would end the step): both Aborts blank their panes, not only the first one the step reports.
+  void twoStationsDroppedInOneStep() {
+    // Requests 1..15 link and test; page 1's step reads station 6 with 16..19, 7 with 20.. (its
+    // second read, three attempts: 21..23), 8 with 24..27, 9 with 28..
+    StartDrive({"--stations", "1-12", "--set", kUpperLimit, "--fault", "no-reply@7#21", "--fault", "no-reply@9#29"});
+    LinkTo("1");
+    NewProject(false);
+    MonitorAll("1-12");
+    QDialog* w = commands()->Window()->Window();
+    platform::Control<QScrollBar>(w, 281)->setValue(1);
+    platform::testing::QueueAnswer(platform::ButtonCancel);  // "&Abort" for station 7
+    platform::testing::QueueAnswer(platform::ButtonCancel);  // and for station 9
+    Tick();
+    QVERIFY(!state().Present(7) && !state().Present(9));
+    for (int run : {298, 308}) QVERIFY(!platform::Control<QPushButton>(w, run)->isEnabled());  // panes 2, 4
+    for (int link : {355, 152}) QVERIFY(platform::Control<QPushButton>(w, link)->isEnabled());
+    for (int run : {293, 303, 313}) QVERIFY(platform::Control<QPushButton>(w, run)->isEnabled());
+  }
+
+  // RUN on pane 1 and on pane 2 before either request ran: each drive gets its own command.
+  void pressesOnTwoPanesReachTheirOwnStations() {
+    StartDrive({"--stations", "1-5"});
+    LinkTo("1");
+    NewProject(false);
+    MonitorAll("1-5");
+    QDialog* w = commands()->Window()->Window();
+    platform::Control<QPushButton>(w, 293)->click();  // pane 1 "RUN"
+    platform::Control<QPushButton>(w, 298)->click();  // pane 2 "RUN"
+    QTRY_COMPARE(DriveRegister(2, fv::link::reg::CommandWord) & 1, 1);
+    QTRY_COMPARE(DriveRegister(1, fv::link::reg::CommandWord) & 1, 1);
+    QCOMPARE(DriveRegister(3, fv::link::reg::CommandWord) & 1, 0);
+    QVERIFY(!state().Table(1).pending.Any() && !state().Table(2).pending.Any());
+  }
+
   void unlinkEndsTheMonitorAndClosesItsWindow() {
     StartDrive({"--stations", "1"});
     LinkTo("1");

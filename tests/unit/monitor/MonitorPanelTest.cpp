@@ -65,6 +65,29 @@ TEST_F(Panel, S3ClickWhileShownOnClearsBit7OfTheCommand)
   EXPECT_EQ(CommandWordOf(0x0081, t.pending, t.terminals), 0x2001);
 }
 
+// Presses queue their stations in posting order; each request takes the first of its code, and a
+// value entered for one parameter stays that parameter's when another is chosen before it went.
+TEST_F(Panel, PostedRequestsKeepTheirStationAndParameter)
+{
+  state_.Table(2).lowerLimit = 0;
+  state_.Table(2).upperLimit = 6000;
+  state_.Table(4).selectedCode = 302;
+  EXPECT_EQ(PressDriveButton(state_, run_, 1, DriveButton::Run), app::ClientRequestDriveCommand);
+  EXPECT_EQ(EnterFrequency(state_, run_, 2, "20", kTexts).request, app::ClientRequestFrequencyWrite);
+  EXPECT_EQ(PressTerminal(state_, run_, 3, 0), app::ClientRequestDriveCommand);
+  EXPECT_EQ(EnterParameterValue(state_, run_, 4, "5", kTexts).request, app::ClientRequestParameterWrite);
+  ASSERT_TRUE(SelectParameter(state_, run_, 4, 303));
+  EXPECT_EQ(state_.Table(4).enteredCode, 302);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestDriveCommand), 1);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestParameterWrite), 4);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestDriveCommand), 3);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestDriveCommand), 0);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestFrequencyWrite), 2);
+  // A refused entry posts nothing.
+  EXPECT_FALSE(EnterFrequency(state_, run_, 2, "70", kTexts).request);
+  EXPECT_EQ(state_.TakePosted(app::ClientRequestFrequencyWrite), 0);
+}
+
 TEST_F(Panel, EveryPressIsIgnoredWhileTheMonitorErrorIsUp)
 {
   state_.actingStation = 4;
