@@ -18,6 +18,7 @@ struct BlockKindTexts {
   int dialogMode;  // coil dialog: description of mode 1 (without modes: its one text)
   int printName;   // block page: the kind's heading
   int printMode;   // block page: mode 1's name; 0 without modes
+  int write;       // progress title of an online preset write
 };
 
 // Registers of one block, counted from its first register.
@@ -52,11 +53,11 @@ inline constexpr int kFunctionBlockKindCount = 5;
 
 // In the order a program Write sends the blocks and the printout lists them.
 inline constexpr std::array<FunctionBlockKindInfo, kFunctionBlockKindCount> kFunctionBlockKinds{{
-    {ElementKind::T, 8, kFunctionBlockEntrySize, &LadderProgram::TimerTable, 612, 5, {0, 3}, {1, 2}, {3, 2}, 0x1E, "Timer", 7, {5006, 7017, 7018}},
-    {ElementKind::C, 4, kFunctionBlockEntrySize, &LadderProgram::CounterTable, 652, 4, {0, 3}, {2, 1}, {3, 1}, 0x06, "Counter", 4, {5013, 7030, 7031}},
-    {ElementKind::G, 4, kFunctionBlockEntrySize, &LadderProgram::AnalogCompareTable, 704, 3, {0, 3}, {1, 2}, {0, 0}, 0x3E, "Analog", 3, {5019, 7039, 7040}},
-    {ElementKind::H, 4, kFunctionBlockEntrySize, &LadderProgram::EncoderCompareTable, 684, 5, {0, 4}, {2, 2}, {4, 1}, 0x21E, "Encoder", 2, {5026, 7047, 7048}},
-    {ElementKind::F, 8, kFunctionBlockEntrySize, &LadderProgram::ControlBlockTable, 716, 6, {0, 6}, {2, 4}, {0, 0}, 0x61FE, "Control", 0, {5005, 7036, 0}},
+    {ElementKind::T, 8, kFunctionBlockEntrySize, &LadderProgram::TimerTable, 612, 5, {0, 3}, {1, 2}, {3, 2}, 0x1E, "Timer", 7, {5006, 7017, 7018, 2007}},
+    {ElementKind::C, 4, kFunctionBlockEntrySize, &LadderProgram::CounterTable, 652, 4, {0, 3}, {2, 1}, {3, 1}, 0x06, "Counter", 4, {5013, 7030, 7031, 2008}},
+    {ElementKind::G, 4, kFunctionBlockEntrySize, &LadderProgram::AnalogCompareTable, 704, 3, {0, 3}, {1, 2}, {0, 0}, 0x3E, "Analog", 3, {5019, 7039, 7040, 2009}},
+    {ElementKind::H, 4, kFunctionBlockEntrySize, &LadderProgram::EncoderCompareTable, 684, 5, {0, 4}, {2, 2}, {4, 1}, 0x21E, "Encoder", 2, {5026, 7047, 7048, 2010}},
+    {ElementKind::F, 8, kFunctionBlockEntrySize, &LadderProgram::ControlBlockTable, 716, 6, {0, 6}, {2, 4}, {0, 0}, 0x61FE, "Control", 0, {5005, 7036, 0, 2015}},
 }};
 
 // The table row of a function-block kind; nullptr for I, Q, M, D.

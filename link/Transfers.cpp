@@ -23,11 +23,6 @@ constexpr int kReadEncoderText = 2005;
 constexpr int kReadControlText = 2014;
 constexpr int kReadParametersText = 2016;
 constexpr int kWriteLadderText = 2006;
-constexpr int kWriteTimerText = 2007;
-constexpr int kWriteCounterText = 2008;
-constexpr int kWriteAnalogText = 2009;
-constexpr int kWriteEncoderText = 2010;
-constexpr int kWriteControlText = 2015;
 constexpr int kWriteParametersText = 2017;
 
 constexpr int kCode311 = 311;  // slip compensation, 0.0..20.0 % on new modules
@@ -321,7 +316,9 @@ Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run
   if (s != Step::Ok) return s;
   // A broadcast cannot read the limit: the last one read, else the default.
   return RunBlocks(session, run, ui, session.Station() != kBroadcastStation, upper, block,
-                   {kWriteTimerText, kWriteCounterText, kWriteAnalogText, kWriteEncoderText, kWriteControlText});
+                   {BlockInfoOf(ElementKind::T)->texts.write, BlockInfoOf(ElementKind::C)->texts.write,
+                    BlockInfoOf(ElementKind::G)->texts.write, BlockInfoOf(ElementKind::H)->texts.write,
+                    BlockInfoOf(ElementKind::F)->texts.write});
 }
 
 enum class StationEnd { Written, Skipped, Stop, Cancelled };

@@ -9,6 +9,7 @@
 
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
+#include "app/platform/WaitMessage.h"
 
 #include <memory>
 
@@ -225,6 +226,26 @@ class TextsDialogs : public QObject {
                                nullptr, defaultAnswer),
              answer);
     QCOMPARE(platform::testing::ShownLog().back().defaultAnswer, defaultAnswer);
+  }
+
+  // The one wait message: shown by every flag set, application-modal only when input is blocked
+  // (the link), and with "Please Wait a Moment !" from template 4.
+  void waitMessageFlags() {
+    const struct {
+      int flags;
+      Qt::WindowModality modality;
+    } cases[] = {{platform::WaitShow, Qt::NonModal},
+                 {platform::WaitPaint, Qt::NonModal},
+                 {platform::WaitPaint | platform::WaitBlockInput, Qt::ApplicationModal}};
+    for (const auto& c : cases) {
+      std::unique_ptr<QWidget> w(platform::ShowWaitMessage(nullptr, c.flags));
+      QVERIFY(w);
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->windowModality(), c.modality);
+      bool found = false;
+      for (QLabel* l : w->findChildren<QLabel*>()) found = found || l->text().contains(QStringLiteral("Please Wait"));
+      QVERIFY(found);
+    }
   }
 
   void queuedFileNamesComeOutInOrder() {

@@ -206,6 +206,7 @@ class TextsIds : public QObject {
       const int modes = std::max(k.modes, 1);
       for (int m = 0; m < modes; ++m) QVERIFY2(platform::HasText(k.texts.dialogMode + m), k.name);
       QVERIFY2(platform::HasText(k.texts.printName), k.name);
+      QVERIFY2(platform::HasText(k.texts.write), k.name);
       for (int m = 0; m < k.modes; ++m) QVERIFY2(platform::HasText(k.texts.printMode + m), k.name);
     }
   }

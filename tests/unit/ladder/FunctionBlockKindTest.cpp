@@ -33,6 +33,15 @@ const BlockCase kBlockCases[] = {
 
 class BlockTable : public testing::TestWithParam<BlockCase> {};
 
+// A program Write sends the blocks in this order and the printout lists them so.
+TEST(BlockTableOrder, TimersCountersAnalogEncoderControl) {
+  const ElementKind expected[] = {ElementKind::T, ElementKind::C, ElementKind::G, ElementKind::H, ElementKind::F};
+  for (int i = 0; i < kFunctionBlockKindCount; ++i) {
+    EXPECT_EQ(kFunctionBlockKinds[static_cast<size_t>(i)].kind, expected[i]) << i;
+    EXPECT_EQ(BlockKindIndex(expected[i]), i);
+  }
+}
+
 TEST_P(BlockTable, RegistersOfEveryBlock) {
   const BlockCase& c = GetParam();
   const FunctionBlockKindInfo* info = BlockInfoOf(c.kind);
