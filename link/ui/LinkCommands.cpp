@@ -10,6 +10,7 @@
 #include "link/VersionText.h"
 #include "link/ui/COMMDialog.h"
 #include "link/ui/GuiLinkUi.h"
+#include "link/ui/RunLocked.h"
 #include "link/ui/StatusFields.h"
 #include "link/ui/TransferDialogs.h"
 #include "parameters/ui/CompareCommands.h"
@@ -48,12 +49,7 @@ LinkCommands* LinkCommands::Of(const MyFrame* frame) {
 
 template <class Procedure>
 auto LinkCommands::Locked(Procedure procedure) {
-  MyEditClient* client = frame_->Client();
-  ui_->ResetCancel();
-  client->SetCommandsLocked(true);
-  auto result = procedure();
-  client->SetCommandsLocked(false);
-  return result;
+  return link::ui::RunLocked(frame_->Client(), *ui_, procedure);
 }
 
 bool LinkCommands::RequireLink() {

@@ -5,6 +5,7 @@
 #include "app/ui/MyEditClient.h"
 #include "app/ui/MyFrame.h"
 #include "link/ui/GuiLinkUi.h"
+#include "link/ui/RunLocked.h"
 #include "link/ui/StatusFields.h"
 #include "monitor/ui/MonitorSELDialog.h"
 #include "project/ui/FileCommands.h"
@@ -57,12 +58,7 @@ MonitorCommands* MonitorCommands::Of(const MyFrame* frame) {
 
 template <class Procedure>
 auto MonitorCommands::Locked(Procedure procedure) {
-  MyEditClient* client = frame_->Client();
-  ui_->ResetCancel();
-  client->SetCommandsLocked(true);
-  auto result = procedure();
-  client->SetCommandsLocked(false);
-  return result;
+  return link::ui::RunLocked(frame_->Client(), *ui_, procedure);
 }
 
 int MonitorCommands::MonitoredStation() const {
