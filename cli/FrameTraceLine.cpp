@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
+#include "link/LogTime.h"
 #include "link/PasswordMask.h"
 
 namespace fv::cli {
@@ -17,13 +17,7 @@ std::string Clean(std::string frame)
 
 std::string TimeText(std::chrono::system_clock::time_point now)
 {
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm {};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return text;
+  return link::LogTimeText(now, link::LogTime::Clock);
 }
 
 const char* OutcomeName(link::LinkResult r)

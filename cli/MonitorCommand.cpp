@@ -20,6 +20,7 @@
 #include "cli/FrameTraceLine.h"
 #include "cli/LinkCommands.h"
 #include "cli/TerminalLinkUi.h"
+#include "link/LogTime.h"
 #include "link/StationList.h"
 #include "monitor/Monitor.h"
 #include "monitor/ValueTexts.h"
@@ -165,16 +166,7 @@ bool Parse(int argc, char** argv, MonitorOptions& o, std::string& error)
 
 std::string Now()
 {
-  using namespace std::chrono;
-  const auto t = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(t);
-  const auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
-  return text;
+  return link::LogTimeText(std::chrono::system_clock::now(), link::LogTime::DateTimeUtc);
 }
 
 // A measured value with its decimals; the power of two 16-bit readings can pass an int.

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 
 #include "link/Frame.h"
+#include "link/LogTime.h"
 #include "link/PasswordMask.h"
 
 namespace fv::drive {
@@ -15,15 +15,7 @@ namespace {
 
 std::string TimeStamp()
 {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return text;
+  return link::LogTimeText(std::chrono::system_clock::now(), link::LogTime::DateTime);
 }
 
 }  // namespace
