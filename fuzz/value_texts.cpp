@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RangeTexts texts{"Over Range !!\n\n", "Code:", "Range Value:"};
     (void)FrequencyRangeMessage(parsed, value % 100000, (value >> 8) % 100000, texts);
     (void)ParameterRangeMessage(code, parsed, texts);
-    // Six typed characters never read as more than six digits can hold.
-    if (parsed < 0 || parsed > 999999) std::abort();
+    // Six typed characters read as at most six digits, scaled by the decimals no point took.
+    long long limit = 999999;
+    for (int d = 0; d < decimals; ++d) limit *= 10;
+    if (parsed < 0 || parsed > limit) std::abort();
     return 0;
 }
