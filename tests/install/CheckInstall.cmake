@@ -52,6 +52,17 @@ endforeach()
 foreach(kind ladder parameters compare)
   expect_file(share/icons/hicolor/scalable/mimetypes/application-x-fvstudio-${kind}.svg)
 endforeach()
+# The udev rule lowers an FTDI adapter's latency timer to 1 ms and changes no access: the
+# device stays with the system's group dialout.
+file(STRINGS "${PREFIX}/lib/udev/rules.d/60-fvstudio-serial.rules" rules REGEX "^[^#]")
+string(REGEX MATCH "SUBSYSTEM==\"usb-serial\", DRIVER==\"ftdi_sio\", ATTR{latency_timer}=\"1\"" latency "${rules}")
+if(NOT latency)
+  message(FATAL_ERROR "the udev rule does not set an FTDI adapter's latency timer to 1 ms:\n${rules}")
+endif()
+if(rules MATCHES "(MODE|GROUP|OWNER|TAG)\\+?=")
+  message(FATAL_ERROR "the udev rule changes the access to the device:\n${rules}")
+endif()
+
 # What only the Debian package holds stays out of a plain install.
 if(EXISTS "${PREFIX}/share/lintian")
   message(FATAL_ERROR "cmake --install put the package's lintian overrides in place")
