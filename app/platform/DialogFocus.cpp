@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +72,15 @@ class FocusWatch : public QObject {
     // Another modal dialog came up meanwhile: it keeps the keys.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != closing && modal != had->window()) return;
+    // The command behind the dialog made another child window the active one (Print's Preview):
+    // focusing the old one would activate it again, so the keys go to the area.
+    for (QWidget* w = had; w; w = w->parentWidget()) {
+      auto* child = qobject_cast<QMdiSubWindow*>(w);
+      if (!child) continue;
+      QMdiArea* area = child->mdiArea();
+      if (area && area->activeSubWindow() && area->activeSubWindow() != child) had = area;
+      break;
+    }
     had->window()->activateWindow();
     if (had->focusPolicy() != Qt::NoFocus) had->setFocus(Qt::OtherFocusReason);
   }

@@ -13,6 +13,7 @@
 #include "ladder/BlockPrintTexts.h"
 #include "parameters/Comparison.h"
 #include "print/PageLayout.h"
+#include "project/ProjectFile.h"
 #include "project/ProjectReset.h"
 #include "../ladder/ProgramBuilder.h"
 
@@ -339,6 +340,29 @@ TEST(PrintBlocks, PresetTextsFromTheStoredDigits) {
   EXPECT_EQ(rows[0], "Acc/Dec:0000.5/1600.0 S");
   EXPECT_EQ(rows[1], "Set/Seg:060.00/V3");
   EXPECT_EQ(rows[2], "FWD/REV:I1,TM Ctrl:M5");
+}
+
+TEST(PrintRange, TickingCommentLinesKeepsThePrintedProgramLines) {
+  // conveyor.plc: program lines 1..9 under five comments, display lines 1..14
+  // (comments at 1, 4, 6, 9 and 12).
+  ProjectData project;
+  RunState run;
+  ASSERT_EQ(ReadProject(FV_SOURCE_DIR "/examples/conveyor.plc", project, run).Status, ReadStatus::Ok);
+  const LadderProgram& p = project.Ladder;
+  ASSERT_EQ(LastUsedLine(p, false), 9);
+  ASSERT_EQ(LastUsedLine(p, true), 14);
+  struct Case { PrintRange program, display; };
+  for (const Case& c : {Case{{1, 9}, {1, 14}},   // the proposal: lines 10..14 are not dropped
+                        Case{{3, 5}, {4, 8}},    // the comment above line 3 comes with it
+                        Case{{1, 1}, {1, 2}}, Case{{2, 2}, {3, 3}}, Case{{0, 0}, {0, 0}}}) {
+    const PrintRange shown = RenumberRange(p, c.program, true);
+    EXPECT_EQ(shown, c.display) << c.program.From << ".." << c.program.To;
+    EXPECT_EQ(RenumberRange(p, shown, false), c.program) << c.program.From << ".." << c.program.To;
+  }
+  // Display lines that are comments take the program lines beside them.
+  EXPECT_EQ(RenumberRange(p, {6, 9}, false), (PrintRange{4, 5}));
+  // An empty program: the proposed 40 stays 40.
+  EXPECT_EQ(RenumberRange(LadderProgram{}, {1, 40}, true), (PrintRange{1, 40}));
 }
 
 TEST(PrintBlocks, BlockPageListsEveryBlockWithModeAndUse) {
