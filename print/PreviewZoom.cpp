@@ -7,6 +7,8 @@ namespace fv::print {
 namespace {
 
 constexpr double kSmallest = 0.1;
+// A step counts only when it changes the size visibly: at least this much.
+constexpr double kVisible = 1.05;
 
 // The percentage of the printed size a factor stands for.
 double PercentOf(double factor, const ZoomRoom& room) { return factor / room.PrintedSize * 100.0; }
@@ -30,17 +32,16 @@ double ZoomFactor(const PreviewZoom& zoom, const ZoomRoom& room) {
 }
 
 PreviewZoom ZoomIn(const PreviewZoom& zoom, const ZoomRoom& room) {
-  // A step counts as "above" only when it is visibly larger than what is shown.
   const double now = PercentOf(ZoomFactor(zoom, room), room);
   for (int step : kZoomSteps)
-    if (step > now + 0.5) return {ZoomMode::Percent, step};
+    if (step > now * kVisible) return {ZoomMode::Percent, step};
   return zoom.Mode == ZoomMode::Percent ? zoom : PreviewZoom{ZoomMode::Percent, kZoomSteps.back()};
 }
 
 PreviewZoom ZoomOut(const PreviewZoom& zoom, const ZoomRoom& room) {
   const double now = PercentOf(ZoomFactor(zoom, room), room);
   for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it)
-    if (*it < now - 0.5) return {ZoomMode::Percent, *it};
+    if (*it < now / kVisible) return {ZoomMode::Percent, *it};
   return zoom.Mode == ZoomMode::Percent ? zoom : PreviewZoom{ZoomMode::Percent, kZoomSteps.front()};
 }
 

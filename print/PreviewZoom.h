@@ -30,7 +30,8 @@ struct ZoomRoom {
 // The factor over the style's own scale at which the page is drawn; never below a tenth.
 double ZoomFactor(const PreviewZoom& zoom, const ZoomRoom& room);
 
-// The next step above (in) or below (out) the factor drawn now; the ends stay where they are.
+// The next step visibly (5 %) above (in) or below (out) the factor drawn now; the ends stay
+// where they are.
 PreviewZoom ZoomIn(const PreviewZoom& zoom, const ZoomRoom& room);
 PreviewZoom ZoomOut(const PreviewZoom& zoom, const ZoomRoom& room);
 

@@ -113,7 +113,6 @@ MyEditChild3::MyEditChild3(PrintCommands& commands, fv::ProjectData& project, fv
   scroll_->setSingleStep(1);
   connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) { GoTo(value); });
   Recalc();
-  ApplyZoom();
 }
 
 MyEditChild3::~MyEditChild3() {
@@ -129,6 +128,19 @@ void MyEditChild3::Recalc() {
   }
   job_ = fv::print::MakePrintJob(project_, commands_.Options(), commands_.Range(), commands_.Texts());
   page_ = 0;
+  content_ = QRectF(QPointF(style_.outlineLeft, style_.outlineTop), QPointF(style_.outlineRight, style_.outlineBottom));
+  for (int p = 0; p < job_.pages.Pages; ++p) {
+    const fv::print::Page page = fv::print::BuildPage(job_, style_, p);
+    for (const fv::print::DrawOp& op : page.ops) {
+      // A text has only its top-left corner; its height is its font's.
+      const bool text = op.kind == fv::print::DrawOp::Kind::Text;
+      const QPointF a(op.x1, op.y1);
+      const QPointF b = text ? QPointF(op.x1, op.y1 + page.fonts[static_cast<std::size_t>(op.font)].height)
+                             : QPointF(op.x2, op.y2);
+      content_ |= QRectF(a * page.unitPixels, b * page.unitPixels).normalized();
+    }
+  }
+  ApplyZoom();
   const QSignalBlocker block(scroll_);
   scroll_->setRange(0, std::max(0, job_.pages.Pages - 1));
   scroll_->setValue(0);
@@ -173,8 +185,8 @@ fv::print::ZoomRoom MyEditChild3::Room() const {
   room.Height = viewport.height() - 2 * kMargin;
   // Fit width leaves room for the bar that pans the page up and down.
   if (zoom_.Mode == fv::print::ZoomMode::FitWidth) room.Width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  room.PageWidth = style_.outlineRight - style_.outlineLeft + 1;
-  room.PageHeight = style_.outlineBottom - style_.outlineTop + 1;
+  room.PageWidth = content_.width() + 1;
+  room.PageHeight = content_.height() + 1;
   // The printed size: one layout unit is 1/120 inch of the screen.
   const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   room.PrintedSize = dpi / kLayoutUnitsPerInch / style_.set.S;
@@ -203,7 +215,10 @@ void MyEditChild3::ApplyZoom() {
 
 QRect MyEditChild3::PageOnScreen() const {
   const double z = ZoomFactorNow();
-  const QRect page(kMargin, kMargin, static_cast<int>(Room().PageWidth * z), static_cast<int>(Room().PageHeight * z));
+  const QPointF corner = (QPointF(style_.outlineLeft, style_.outlineTop) - content_.topLeft()) * z;
+  const QRect page(kMargin + static_cast<int>(corner.x()), kMargin + static_cast<int>(corner.y()),
+                   static_cast<int>((style_.outlineRight - style_.outlineLeft) * z),
+                   static_cast<int>((style_.outlineBottom - style_.outlineTop) * z));
   return page.translated(view_->mapToGlobal(QPoint(0, 0)));
 }
 
@@ -218,8 +233,8 @@ void MyEditChild3::PaintPage(QPainter& painter) {
     fontsFactor_ = z;
   }
   painter.setRenderHint(QPainter::Antialiasing, z > 1.5);
-  // The outline's corner at the margin.
-  painter.translate(kMargin - style_.outlineLeft * z, kMargin - style_.outlineTop * z);
+  // What the page draws starts at the margin.
+  painter.translate(kMargin - content_.left() * z, kMargin - content_.top() * z);
   fv::print::ui::RenderPage(painter, page, s, s, &*fonts_);
 }
 

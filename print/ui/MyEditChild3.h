@@ -4,6 +4,7 @@
 // printed size) or stepped with + and -; a page larger than the window scrolls inside it.
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -59,6 +60,10 @@ class MyEditChild3 : public QWidget, public platform::NotificationTarget {
   // Size of the drawn page and the zoom box's entry after a zoom or resize.
   void ApplyZoom();
   void PaintPage(QPainter& painter);
+
+  // What the job's pages draw, at the style's own scale: the outline and whatever reaches past
+  // it (a parameter page's last rows), so that no zoom cuts anything off.
+  QRectF content_;
 
   PrintCommands& commands_;
   fv::ProjectData& project_;

@@ -1,7 +1,7 @@
-// The print preview's zoom as a user meets it: the page fills the window when it opens (fit
-// page), + and - make it larger and smaller, the box above it offers fit width and 100 % (the
-// printed size), and paging keeps the zoom. The page is measured on the screen: the white sheet
-// on the grey ground of the preview window.
+// The print preview's zoom as a user meets it on the parameter table (six pages): the page
+// fills the window when it opens (fit page), + and - make it larger and smaller, the box above
+// it offers fit width and 100 % (the printed size), and paging keeps the zoom. The page is
+// measured on the screen: the white sheet on the grey ground of the preview window.
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -45,8 +45,9 @@ class PreviewZoom : public QObject, guisupport::AppFixture {
 
   void thePageFillsTheWindowAndZooms() {
     StartApp();
-    const QString plc = journey::CopyExample("conveyor.plc", start_->path());
-    app_->OpenStartFile(plc);
+    // The parameter table: six pages.
+    const QString qpr = journey::CopyExample("conveyor.qpr", start_->path());
+    app_->OpenStartFile(qpr);
     frame_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame_));
     PrintCommands* print = PrintCommands::Of(frame_);
@@ -58,16 +59,13 @@ class PreviewZoom : public QObject, guisupport::AppFixture {
     const double printed = kOutlineUnits * frame_->logicalDpiX() / 120.0;
 
     journey::User user;
-    // Ctrl+P, "Print Function Block" for a second page, Pre&view.
-    user.Keys("Ctrl+P")
-        .WaitForModal(QStringLiteral("Print Set and Page Preview"))
-        .Click([] { return platform::Control(ModalWindow(), 104); })
-        .Keys("Alt+V")
+    // File > Print Preview.
+    user.Keys("Alt+F V")
         .WaitUntil(QStringLiteral("the preview"), [&] { return preview() && preview()->isVisible(); })
         .Pause(500)
         .Shot(QStringLiteral("journey_preview_fit_page"))
         .Check([&] {
-          QCOMPARE(print->Preview()->PageCount(), 2);
+          QCOMPARE(print->Preview()->PageCount(), 6);  // 156 rows, 27 a page
           const QRect sheet = Sheet(preview());
           const QSize room = preview()->size();
           // Whole, and as large as the window allows in one direction.
@@ -78,16 +76,19 @@ class PreviewZoom : public QObject, guisupport::AppFixture {
           before = sheet;
         })
         .Keys("+")
-        .Check([&] { QVERIFY2(Sheet(preview()).width() > before.width() * 1.02, "+ makes the page larger"); })
+        .Check([&] { QVERIFY2(Sheet(preview()).width() > before.width() * 1.02, qPrintable(QStringLiteral("+ makes the page larger than %1: %2").arg(before.width()).arg(Sheet(preview()).width()))); })
         .Keys("- -")
         .Check([&] { QVERIFY2(Sheet(preview()).width() < before.width() * 0.98, "- makes it smaller"); })
         // The zoom box: Fit width.
         .Click(zoomBox)
         .WaitUntil(QStringLiteral("the zoom list"), [] { return QApplication::activePopupWidget() != nullptr; })
         .Keys("Home Down Return")
+        .Shot(QStringLiteral("journey_preview_fit_width"))
         .Check([&] {
           QCOMPARE(zoomBox()->currentText(), platform::Text(7056));
-          QVERIFY2(Sheet(preview()).width() >= preview()->width() * 0.9, "the page is as wide as the window");
+          QVERIFY2(Sheet(preview()).width() >= preview()->width() * 0.9,
+                   qPrintable(QStringLiteral("the page (%1) is as wide as the window (%2)")
+                                  .arg(Sheet(preview()).width()).arg(preview()->width())));
         })
         // 100 %: the printed size.
         .Click(zoomBox)

@@ -24,8 +24,9 @@ TEST(PreviewZoom, FitsThePageTheWidthOrThePrintedSize) {
 
 TEST(PreviewZoom, PlusAndMinusStepFromWhatIsShown) {
   struct Case { PreviewZoom from, in, out; };
-  // Fit page shows 600/455/1.8 = 73 %, fit width 1000/517/1.8 = 107 %.
-  for (const Case& c : {Case{{ZoomMode::FitPage, 0}, {ZoomMode::Percent, 75}, {ZoomMode::Percent, 67}},
+  // Fit page shows 600/455/1.8 = 73 %, fit width 1000/517/1.8 = 107 %; a step must change the
+  // size by 5 % at least (75 % is too close to 73 %).
+  for (const Case& c : {Case{{ZoomMode::FitPage, 0}, {ZoomMode::Percent, 100}, {ZoomMode::Percent, 67}},
                         Case{{ZoomMode::FitWidth, 0}, {ZoomMode::Percent, 125}, {ZoomMode::Percent, 100}},
                         Case{{ZoomMode::Percent, 100}, {ZoomMode::Percent, 125}, {ZoomMode::Percent, 75}},
                         Case{{ZoomMode::Percent, 400}, {ZoomMode::Percent, 400}, {ZoomMode::Percent, 300}},
