@@ -156,8 +156,13 @@ User& User::Keys(const QString& chords) {
 }
 
 void User::WaitForKeyboard() {
-  // A window the window manager has just mapped takes the keys a moment later.
-  WaitUntil(QStringLiteral("a window that takes the keys"), [] { return KeyTarget() != nullptr; }, 3000);
+  // A window the window manager has just mapped takes the keys a moment later; a user types
+  // into a dialog once it has them.
+  WaitUntil(QStringLiteral("a window that takes the keys"), [] {
+    QWidget* target = KeyTarget();
+    QWidget* modal = ModalWindow();
+    return target && (!modal || QApplication::activePopupWidget() || target->window() == modal);
+  }, 3000);
 }
 
 User& User::Type(const QString& text) {
