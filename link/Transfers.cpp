@@ -9,6 +9,7 @@
 #include "link/StationList.h"
 #include "link/TransferEncoding.h"
 #include "project/ParameterTable.h"
+#include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
 
 namespace fv::link {
@@ -149,11 +150,6 @@ Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferSta
   return Step::Ok;
 }
 
-std::string WithEnding(const std::string& name, const char* ending)
-{
-  return CapText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ending, kFileNameLength);
-}
-
 void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, int driveHorsepower,
                ReadReport& report)
 {
@@ -167,7 +163,7 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     report.projectCreated = true;
   } else if (project.LadderPage != ladder) {
     project.LadderPage = ladder;
-    project.ProjectFileName = WithEnding(project.ProjectFileName, ladder ? ".plc" : ".qpr");
+    RenameForKind(project, ladder);
     report.pageSwitched = true;
   }
   if (ladder) {

@@ -104,6 +104,8 @@ void MoveBeside(QMessageBox& box, const QWidget* field) {
 int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWidget* parent,
             int defaultAnswer, const QWidget* field = nullptr) {
   QMessageBox box(BoxIcon(icon), Text(captionId), text, BoxButtons(buttons), parent);
+  // A path or address in a message can be copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (const auto button = ToButton(defaultAnswer); button != QMessageBox::NoButton)
     box.setDefaultButton(button);
   MoveBeside(box, field);

@@ -95,10 +95,9 @@ void PrintCommands::PrintCommand() {
   run.UiBusy = true;
   client->CloseFindReplace();
   const bool ladder = project.LadderPage;
-  const int lastUsed = ladder ? fv::print::LastUsedLine(project.Ladder, options_.CommentLines) : 0;
   int result = FilePrintDialog::ResultCancel;
   {
-    FilePrintDialog dialog(frame_, ladder, options_, lastUsed);
+    FilePrintDialog dialog(frame_, ladder ? &project.Ladder : nullptr, options_);
     result = dialog.Execute();
     if (result == FilePrintDialog::ResultOk || result == FilePrintDialog::ResultPreview) {
       // Storing the settings: the switches, then the range cut to the used lines.
