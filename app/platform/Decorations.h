@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
+class QFont;
 class QWidget;
 
 namespace platform {
@@ -14,5 +16,13 @@ namespace platform {
 // window it belongs to (one window manager decorates all of the program's windows alike); an
 // empty size when neither is decorated (no window manager, or not shown yet).
 QSize DecorationsOf(const QWidget* window);
+
+// The width a window needs for its whole title in the window manager's title bar: the title in a
+// bold face of `font` (title bars use a bold face of about the program's size) and room for the
+// window icon and three buttons, on both sides, as a title centred in the bar needs.
+int TitleBarWidth(const QString& title, const QFont& font);
+// Widens a top-level window to TitleBarWidth of its title (in the program's font), so the window
+// manager does not cut the title ("Inver... tatus").
+void FitTitle(QWidget* window);
 
 }  // namespace platform

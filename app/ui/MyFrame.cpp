@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -482,6 +483,24 @@ void MyFrame::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MyFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  // Tool windows and dialogs ask for no minimise button, but some window managers (openbox
+  // among them) give them one anyway and minimise the window they belong to, this frame, with
+  // them: the whole program would vanish, with no task bar to bring it back. The window manager
+  // gives a window the focus as its button is pressed, so a minimise that reaches the frame while
+  // another of the program's windows has the focus came from that window: the frame, and the
+  // tools with it, come back at once. The frame's own minimise (its button gives it the focus
+  // first) and one asked for while another program is active go through.
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if (!focus || focus == windowHandle()) return;
+  QTimer::singleShot(0, this, [this] {
+    showNormal();
+    activateWindow();
+  });
 }
 
 // Keys that no child took (focus on a toolbar or nowhere) still reach the client.
