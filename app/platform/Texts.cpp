@@ -3,6 +3,7 @@
 #include "app/platform/Texts.h"
 
 #include "app/platform/Decorations.h"
+#include "app/platform/Fields.h"
 
 #include "app/TextTable.h"
 
@@ -176,6 +177,7 @@ QWidget* LoadDialog(int id, QWidget* parent) {
   QUiLoader loader;
   QWidget* window = loader.load(&file, parent);
   FitTitle(window);
+  ShowReadOnlyFields(window);
   return window;
 }
 
