@@ -52,6 +52,14 @@ QImage HeaderText(const QString& text, qreal ratio) {
 
 bool Dark(QRgb c) { return qGray(c) < 96; }
 
+// Closes a modal window that a failed check left up, so the command under test returns.
+struct CloseWhenDone {
+  QWidget* window;
+  ~CloseWhenDone() {
+    if (window && window->isVisible()) window->close();
+  }
+};
+
 // Whether all of `needle`'s dark pixels are dark somewhere in `hay`.
 bool Contains(const QImage& hay, const QImage& needle) {
   std::vector<QPoint> ink;
@@ -77,8 +85,12 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
   Q_OBJECT
 
   void Menu(QList<Qt::Key> keys) {
-    frame_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame_));
+    // The window manager may let a request to activate pass by while it is busy: ask again.
+    for (int i = 0; i < 50 && QApplication::activeWindow() != frame_; ++i) {
+      frame_->activateWindow();
+      QTest::qWait(100);
+    }
+    QVERIFY(QApplication::activeWindow() == frame_);
     QTest::keyClick(frame_, keys.takeFirst(), Qt::AltModifier);
     for (Qt::Key key : keys) {
       QTRY_VERIFY(QApplication::activePopupWidget());
@@ -98,6 +110,7 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
   // a paste does, so the field's completion list does not take the keys), Enter.
   static void ChooseThroughFileDialog(QWidget* compare, int button, const QString& path) {
     guisupport::OnModal([path](QWidget* w) {
+      const CloseWhenDone guard{w};
       auto* dialog = qobject_cast<QFileDialog*>(w);
       QVERIFY2(dialog, qPrintable(w->metaObject()->className()));
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -128,15 +141,17 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
 
   void cleanup() { app_.reset(); }
 
-  void pathFieldsTakeNoTypingAndHeadersShowWholeNames() {
+  // The three path fields look like the dialog around them, not like white fields waiting for
+  // typing, and typing changes nothing in them.
+  void pathFieldsLookAsTheyActAndTakeNoTyping() {
     bool seen = false;
     guisupport::WhenModal([&](QDialog* d) {
+      const CloseWhenDone guard{d};
       seen = true;
       QVERIFY(QTest::qWaitForWindowExposed(d));
       for (int id : {kPath1, kPath2, kPath3}) {
         auto* field = platform::Control<QLineEdit>(d, id);
         QVERIFY(field);
-        // It looks like the dialog around it, not like a white field waiting for typing.
         const QImage look = field->grab().toImage();
         const QColor inside = look.pixelColor(look.width() / 2, look.height() / 2);
         QVERIFY2(inside != QColor(Qt::white) && inside == d->palette().color(QPalette::Window),
@@ -146,9 +161,25 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
       QTest::mouseClick(first, Qt::LeftButton);
       QTest::keyClicks(first, QStringLiteral("typed"));
       QCOMPARE(first->text(), QString());
+      // The path comes through its button and shows in the field.
+      ChooseThroughFileDialog(d, kButton1, Path(QStringLiteral("conveyor.qpr")));
+      QCOMPARE(first->text(), Path(QStringLiteral("conveyor.qpr")));
+      Click(d, 2);
+    });
+    Menu({Qt::Key_F, Qt::Key_M, Qt::Key_D});
+    QTRY_VERIFY(seen);
+    QVERIFY(!project().CompareDocument);
+  }
+
+  // Two files chosen through their file dialogs: the comparison page heads its columns with
+  // both names whole, as the screen shows them.
+  void headersShowWholeFileNames() {
+    bool seen = false;
+    guisupport::WhenModal([&](QDialog* d) {
+      const CloseWhenDone guard{d};
+      seen = true;
       ChooseThroughFileDialog(d, kButton1, Path(QStringLiteral("conveyor_original.qpr")));
       ChooseThroughFileDialog(d, kButton2, Path(QStringLiteral("conveyor.qpr")));
-      QCOMPARE(first->text(), Path(QStringLiteral("conveyor_original.qpr")));
       Click(d, 1);
     });
     Menu({Qt::Key_F, Qt::Key_M, Qt::Key_D});
@@ -156,7 +187,6 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
     QTRY_VERIFY(project().CompareDocument);
     QCOMPARE(project().CompareKind, 3);
 
-    // The page as the screen shows it: both names whole in the header row.
     auto* page = client_->DocumentWindow()->findChild<ParameterPage*>();
     QVERIFY(page);
     QTest::qWait(300);
@@ -177,9 +207,11 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
     int width = 0;
     QString caption;
     guisupport::WhenModal([&](QDialog* d) {
+      const CloseWhenDone guard{d};
       ChooseThroughFileDialog(d, kButton1, Path(QStringLiteral("conveyor.qpr")));
       QVERIFY(QFile::remove(Path(QStringLiteral("conveyor.qpr"))));
       guisupport::OnModal([&](QWidget* box) {
+        const CloseWhenDone guard{box};
         QVERIFY(qobject_cast<QMessageBox*>(box));
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QTest::qWait(200);

@@ -40,6 +40,13 @@ class FrameDialogsJourney : public QObject, guisupport::AppFixture {
   void PlaceByKeys(Qt::Key letter, Qt::Key number) {
     QString title;
     guisupport::OnModal([&title, number](QWidget* dialog) {
+      // A failed check must not leave the dialog up with the command waiting on it.
+      struct Close {
+        QWidget* w;
+        ~Close() {
+          if (w->isVisible()) w->close();
+        }
+      } guard{dialog};
       QTRY_VERIFY(dialog->isActiveWindow());
       title = dialog->windowTitle();
       Type(number);

@@ -43,6 +43,14 @@ QString TextOf(QWidget* window, int id) {
   return QStringLiteral("<no control %1>").arg(id);
 }
 
+// Closes a modal window that a failed check left up, so the command under test returns.
+struct CloseWhenDone {
+  QWidget* window;
+  ~CloseWhenDone() {
+    if (window && window->isVisible()) window->close();
+  }
+};
+
 // Whether the whole of `w` can be seen: nothing of it cut by the windows around it.
 bool WhollyInView(const QWidget* w) { return w->isVisible() && w->visibleRegion().boundingRect() == w->rect(); }
 
@@ -58,8 +66,12 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
   // once the program is idle (no progress window of a link step up) and the frame has the keys.
   void Menu(Qt::Key menu, Qt::Key item) {
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 20000);
-    frame_->activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == frame_);
+    // The window manager may let a request to activate pass by while it is busy: ask again.
+    for (int i = 0; i < 50 && QApplication::activeWindow() != frame_; ++i) {
+      frame_->activateWindow();
+      QTest::qWait(100);
+    }
+    QVERIFY(QApplication::activeWindow() == frame_);
     QTest::keyClick(frame_, menu, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), item);
@@ -95,6 +107,7 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
 
     // Operation > Link, stations 1-3.
     guisupport::WhenModal([this](QDialog* d) {
+      const CloseWhenDone guard{d};
       Retype(platform::Control<QLineEdit>(d, 110), QStringLiteral("1-3"));
       Click(d, 1);
     });
@@ -103,6 +116,7 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
 
     // Operation > Monitor, All Stations 1-5.
     guisupport::WhenModal([this](QDialog* d) {
+      const CloseWhenDone guard{d};
       Click(d, 106);
       Retype(platform::Control<QLineEdit>(d, 109), QStringLiteral("1-5"));
       Click(d, 1);

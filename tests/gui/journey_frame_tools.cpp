@@ -40,8 +40,12 @@ class FrameToolsJourney : public QObject, guisupport::AppFixture {
   SimulatorController* simulator() const { return SimulatorController::Of(client_); }
 
   void Menu(Qt::Key menu, Qt::Key item) {
-    frame_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frame_));
+    // The window manager may let a request to activate pass by while it is busy: ask again.
+    for (int i = 0; i < 50 && QApplication::activeWindow() != frame_; ++i) {
+      frame_->activateWindow();
+      QTest::qWait(100);
+    }
+    QVERIFY(QApplication::activeWindow() == frame_);
     QTest::keyClick(frame_, menu, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), item);
