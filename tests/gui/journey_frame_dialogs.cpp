@@ -31,9 +31,9 @@ class FrameDialogsJourney : public QObject, guisupport::AppFixture {
   LadderPage* page_ = nullptr;
 
   // The element in program line 1 at `column` (0..5 contacts, 6 the coil) as its text.
-  std::string Cell(int column) const {
+  QString Cell(int column) const {
     const uint8_t* cell = app_->Project().Ladder.Line(0) + fv::CellOffsetOfColumn(column);
-    return column == 6 ? fv::CoilText(cell) : fv::ContactText(cell);
+    return QString::fromStdString(column == 6 ? fv::CoilText(cell) : fv::ContactText(cell));
   }
 
   // Types `letter` on the page; in the dialog it opens, `number` and Enter.
@@ -78,7 +78,7 @@ class FrameDialogsJourney : public QObject, guisupport::AppFixture {
 
   void contactNumberTypedInTheDialogIsPlaced() {
     PlaceByKeys(Qt::Key_I, Qt::Key_2);
-    QCOMPARE(Cell(0), std::string("I2"));
+    QCOMPARE(Cell(0), QStringLiteral("I2"));
     QVERIFY(project().ProjectModified);
   }
 
@@ -86,7 +86,7 @@ class FrameDialogsJourney : public QObject, guisupport::AppFixture {
     Type(Qt::Key_End);
     QCOMPARE(page_->Editor().CursorColumn, 6);
     PlaceByKeys(Qt::Key_M, Qt::Key_3);
-    QCOMPARE(Cell(6).substr(0, 2), std::string("M3"));
+    QCOMPARE(Cell(6).left(2), QStringLiteral("M3"));
   }
 };
 
