@@ -364,7 +364,7 @@ TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
     EXPECT_EQ(l.Headers[3].Width, 130);
     EXPECT_EQ(l.Headers[4].Width, 80);
 
-    // A page no wider than the table: the columns of the description.
+    // A page no wider than the table: the columns keep their own widths.
     l = LayoutOfComparison(*project, eightPerCharacter, 750);
     EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 570, 660, 750}));
 }
