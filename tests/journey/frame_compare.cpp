@@ -231,4 +231,4 @@ class FrameCompareJourney : public QObject, guisupport::AppFixture {
 };
 
 QTEST_MAIN(FrameCompareJourney)
-#include "journey_frame_compare.moc"
+#include "frame_compare.moc"

@@ -139,4 +139,4 @@ class FrameScreenJourney : public QObject, guisupport::AppFixture {
 };
 
 QTEST_MAIN(FrameScreenJourney)
-#include "journey_frame_screen.moc"
+#include "frame_screen.moc"

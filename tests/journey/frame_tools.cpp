@@ -117,4 +117,4 @@ class FrameToolsJourney : public QObject, guisupport::AppFixture {
 };
 
 QTEST_MAIN(FrameToolsJourney)
-#include "journey_frame_tools.moc"
+#include "frame_tools.moc"

@@ -175,4 +175,4 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
 };
 
 QTEST_MAIN(FrameMonitorJourney)
-#include "journey_frame_monitor.moc"
+#include "frame_monitor.moc"

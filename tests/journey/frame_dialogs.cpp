@@ -91,4 +91,4 @@ class FrameDialogsJourney : public QObject, guisupport::AppFixture {
 };
 
 QTEST_MAIN(FrameDialogsJourney)
-#include "journey_frame_dialogs.moc"
+#include "frame_dialogs.moc"
