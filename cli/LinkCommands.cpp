@@ -77,7 +77,8 @@ const std::map<std::string_view, std::string> kHelp = {
     {"get", std::string("Usage: fvcli get PORT --station N CODE...\n"
                         "\n"
                         "Reads parameters (CODE as 3-11) from station N and prints CSV 'code,value', the\n"
-                        "value as the parameter page shows it. Exit 5 when a read failed.\n") +
+                        "value as the parameter page shows it, once every value was read. Exit 5 when a\n"
+                        "read failed (nothing is printed then).\n") +
                 kLineHelp},
     {"set", std::string("Usage: fvcli set PORT --station N CODE=VALUE...\n"
                         "\n"
@@ -506,6 +507,8 @@ int Get(Context& c, TerminalLinkUi& ui, const Options& o)
   if (codes.empty()) return Usage("get", "CODE... is needed");
   int station = 0;
   if (int rc = LinkOne(c, ui, "get", o, station); rc != kExitOk) return rc;
+  // Printed only when every value was read: a failed get writes nothing.
+  std::string rows;
   int rc = kExitOk;
   for (int code : codes) {
     if (ui.Cancelled()) {
@@ -517,10 +520,11 @@ int Get(Context& c, TerminalLinkUi& ui, const Options& o)
       break;
     }
     const auto value = static_cast<int32_t>(c.session.Value());
-    std::cout << Trimmed(CodeText(code / 100, code % 100)) << ','
-              << Trimmed(FormatSettingText(code / 100, code % 100, value, true)) << '\n';
+    rows += Trimmed(CodeText(code / 100, code % 100)) + ',' +
+            Trimmed(FormatSettingText(code / 100, code % 100, value, true)) + '\n';
   }
   link::Unlink(c.session, c.run);
+  if (rc == kExitOk) std::cout << rows;
   return rc;
 }
 
