@@ -42,6 +42,8 @@ KeyDownActions PlanKeyDown(int vk, KeyState& state, bool previewMode, bool proje
     if (previewMode) {
       if (vk == VkPrior || vk == VkUp) a.previewCode = PreviewPageUp;
       if (vk == VkNext || vk == VkDown) a.previewCode = PreviewPageDown;
+      if (vk == VkAdd || vk == VkOemPlus) a.previewCode = PreviewZoomIn;
+      if (vk == VkSubtract || vk == VkOemMinus) a.previewCode = PreviewZoomOut;
     }
   }
   a.help = (vk == VkF1);

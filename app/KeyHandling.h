@@ -1,5 +1,5 @@
 // The client's key rules: Ctrl shortcuts that run commands without the enabling rules, key
-// forwarding to the document, preview paging and F1. Pure, so the rules are testable alone.
+// forwarding to the document, preview paging and zoom (+, -), and F1. Pure, so the rules are testable alone.
 #pragma once
 
 namespace fv::app {

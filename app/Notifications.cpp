@@ -72,6 +72,8 @@ constexpr std::array kPreview = {
     Entry{PreviewPageUp, "PreviewPageUp"},
     Entry{PreviewPageDown, "PreviewPageDown"},
     Entry{PreviewSymbolsChanged, "PreviewSymbolsChanged"},
+    Entry{PreviewZoomIn, "PreviewZoomIn"},
+    Entry{PreviewZoomOut, "PreviewZoomOut"},
 };
 
 constexpr std::array kProgress = {Entry{ProgressStep, "ProgressStep"}};

@@ -77,6 +77,8 @@ enum PreviewNotification : int {
   PreviewPageUp = 3,
   PreviewPageDown = 4,
   PreviewSymbolsChanged = 5,
+  PreviewZoomIn = 6,   // the + key: the next larger zoom step
+  PreviewZoomOut = 7,  // the - key: the next smaller one
 };
 
 // The progress dialog's only code.

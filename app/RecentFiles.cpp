@@ -2,6 +2,9 @@
 #include "app/RecentFiles.h"
 
 #include <fstream>
+#include <string>
+
+#include "project/SafeFile.h"
 
 namespace fv::app {
 namespace {
@@ -42,10 +45,7 @@ void SkipBlankEntries(RecentFiles& r) {
   }
 }
 
-void WriteFourEmptyLines(const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::trunc);
-  out << "\n\n\n\n";
-}
+void WriteFourEmptyLines(const std::filesystem::path& file) { ReplaceFile(file.string(), "\n\n\n\n"); }
 
 }  // namespace
 
@@ -92,10 +92,9 @@ void PromoteRecentFile(RecentFiles& files, const std::string& name, const std::s
 
 bool SaveRecentFiles(const RecentFiles& files, const std::filesystem::path& startDirectory) {
   auto write = [](const std::filesystem::path& file, const std::array<std::string, 4>& lines) {
-    std::ofstream out(file, std::ios::trunc);
-    for (const auto& line : lines) out << line << '\n';
-    out.flush();
-    return static_cast<bool>(out);
+    std::string text;
+    for (const auto& line : lines) text += line + '\n';
+    return ReplaceFile(file.string(), text).Ok;
   };
   const bool names = write(startDirectory / kRecentNamesFile, files.Names);
   const bool dirs = write(startDirectory / kRecentDirectoriesFile, files.Directories);

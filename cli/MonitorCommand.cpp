@@ -25,6 +25,7 @@
 #include "monitor/Monitor.h"
 #include "monitor/ValueTexts.h"
 #include "project/ParameterTable.h"
+#include "project/SafeFile.h"
 
 namespace fv::cli {
 namespace {
@@ -290,7 +291,6 @@ int RunMonitorCommand(int argc, char** argv)
       return Usage("monitor takes no password");
   if (!Parse(argc, argv, o, error)) return Usage(error);
 
-  namespace fs = std::filesystem;
   std::ofstream file;
   std::string partial;
   if (!o.output.empty()) {
@@ -323,10 +323,11 @@ int RunMonitorCommand(int argc, char** argv)
   }
   if (!o.output.empty()) {
     file.close();
-    std::error_code ec;
-    fs::rename(partial, o.output, ec);
-    if (ec) {
-      std::cerr << "fvcli monitor: cannot write " << o.output << ": " << ec.message() << '\n';
+    const SafeFileOutcome saved = file ? CommitFile(partial, o.output) : SafeFileOutcome{false, "write failed"};
+    if (!saved.Ok) {
+      std::cerr << "fvcli monitor: cannot write " << o.output << ": " << saved.Error;
+      if (std::filesystem::exists(partial)) std::cerr << "; the rows are in " << partial;
+      std::cerr << '\n';
       return kExitFile;
     }
   }

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: fvcli COMMAND [ARGUMENTS]\n"
     "\n"
-    "Project files as text, and ladder programs run and checked headless.\n"
+    "Project files as text, ladder programs run headless, and drives on a serial line.\n"
     "\n"
     "Commands:\n"
     "  info FILE                             kind, version and model of a project file\n"

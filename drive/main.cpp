@@ -32,7 +32,13 @@ using Clock = std::chrono::steady_clock;
 using namespace fv::drive;
 
 const char* kUsage =
-    "usage: fvdrive [options]\n"
+    "Usage: fvdrive [OPTIONS]\n"
+    "\n"
+    "Simulated drive stations on a pseudo-terminal or a loopback TCP port, for use and tests\n"
+    "without hardware. Prints the path of the line (or tcp://127.0.0.1:PORT) and serves it until\n"
+    "Ctrl+C or a stop signal.\n"
+    "\n"
+    "Options:\n"
     "  --stations LIST        stations to simulate, e.g. 1-3 or 1,5,7 (default 1)\n"
     "  --model CODE           horsepower code of the stations (default: the first model)\n"
     "  --version N            software version number, 230 shows as 2.30 (default 230)\n"
@@ -48,13 +54,18 @@ const char* kUsage =
     "                         each station takes its requests up one after another, so a late\n"
     "                         answer also delays the station's answers queued behind it\n"
     "  --set REG=VALUE        start every station with this register value (repeatable)\n"
-    "  --fault-code N@STATION the drive fault code shown in the status word\n"
+    "  --fault-code N@STATION  the drive fault code shown in the status word\n"
     "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
     "                         (repeatable)\n"
     "  --log FILE             every frame received (rx) and sent (tx), one line each with time\n"
-    "                         and station; the password register's value shown as '*'\n";
+    "                         and station; the password register's value shown as '*'\n"
+    "  -h, --help             show this text and exit\n"
+    "\n"
+    "Exit status: 0 when stopped, 1 when the line or the log cannot be opened, 2 for a usage\n"
+    "error.\n";
 
 struct Options {
+  bool help = false;
   std::vector<StationConfig> stations;
   std::string link;
   std::string log;
@@ -117,6 +128,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return true;
+    }
     if (a == "--stations") list = value();
     else if (a == "--model") base.model = ToInt(value());
     else if (a == "--version") base.version = ToInt(value());
@@ -230,7 +245,12 @@ void WriteAll(int fd, const std::string& s)
 int main(int argc, char** argv)
 {
   Options o;
-  if (!ParseOptions(argc, argv, o) || o.stations.empty()) {
+  const bool parsed = ParseOptions(argc, argv, o);
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!parsed || o.stations.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }

@@ -76,7 +76,7 @@ constexpr int BlockKindIndex(ElementKind k) {
 
 constexpr bool AgreesWithElementKinds() {
   for (const auto& info : kElementKinds)
-    if ((BlockInfoOf(info.kind) != nullptr) != IsFunctionBlockKind(info.kind)) return false;
+    if ((BlockKindIndex(info.kind) >= 0) != IsFunctionBlockKind(info.kind)) return false;
   for (const auto& info : kFunctionBlockKinds)
     if (info.entries != InfoOf(info.kind).maxNumber) return false;
   return true;

@@ -10,6 +10,7 @@
 #include "link/TransferEncoding.h"
 #include "project/ModelCatalogue.h"
 #include "project/ParameterTable.h"
+#include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
 
 namespace fv::link {
@@ -150,11 +151,6 @@ Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferSta
   return Step::Ok;
 }
 
-std::string WithEnding(const std::string& name, const char* ending)
-{
-  return CapText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ending, kFileNameLength);
-}
-
 void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferStaging& staging, int driveHorsepower,
                ReadReport& report)
 {
@@ -168,7 +164,7 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     report.projectCreated = true;
   } else if (project.LadderPage != ladder) {
     project.LadderPage = ladder;
-    project.ProjectFileName = WithEnding(project.ProjectFileName, ladder ? ".plc" : ".qpr");
+    RenameForKind(project, ladder);
     report.pageSwitched = true;
   }
   if (ladder) {

@@ -497,6 +497,7 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
     row.status = m.session.Value(0);
     row.faultCode = m.session.Value(1) & 0xFF;
     row.terminals = m.session.Value(2);
+    row.awaitingAnswer = false;  // values and state are the drive's again
     refresh(static_cast<int>(&row - m.state.stations.data()));
   }
 

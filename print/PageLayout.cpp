@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ladder/BlockPrintTexts.h"
+#include "parameters/Comparison.h"
 #include "parameters/ParameterView.h"
 #include "project/ParameterTable.h"
 
@@ -522,26 +523,26 @@ class PageBuilder {
       }
       return rows;
     }
+    // The rows the page lists: the comparison texts, one per marked entry of the row list.
+    auto listed = std::make_unique<parameters::CompareTexts>();
+    parameters::BuildCompareTexts(project, *listed);
     const int count = parameters::ListedRowCount(project);
-    for (int i = 0; i < count && i < kRowListCapacity; ++i) {
-      const ParameterRow& row = project.ParameterRowList[0][static_cast<std::size_t>(i)];
-      const int group = row.Group(), index = row.Index();
-      if (group < 0 || group >= kGroupCount || index < 0 || index >= kSlotsPerGroup) {
+    for (int i = 0; i < count; ++i) {
+      const parameters::CompareRow& row = (*listed)[static_cast<std::size_t>(i)];
+      if (row.Group < 0) {
         rows.emplace_back();
         continue;
       }
-      const ParameterRecord& rec = project.ParameterTable[static_cast<std::size_t>(group)][static_cast<std::size_t>(index)];
-      const std::int32_t values[3] = {rec.Setting, rec.SecondValue, rec.ThirdValue};
       auto value = [&](int k) {
-        return project.CompareSourcePresent[static_cast<std::size_t>(k)]
-                   ? FormatCompareText(group, index, values[k]) : std::string();
+        return project.CompareSourcePresent[static_cast<std::size_t>(k)] ? row.Values[static_cast<std::size_t>(k)]
+                                                                          : std::string();
       };
-      RowTexts t{CapText(rec.Description, kDescriptionLength), CapText(rec.Code, kCodeTextLength)};
+      RowTexts t{row.Description, row.Code};
       if (kind == 2) {
         t.push_back(value(0));
         t.push_back(value(1));
       } else {
-        t.push_back(CapText(rec.DefaultText, kDefaultTextLength));
+        t.push_back(row.Default);
         for (int k = 0; k < (kind == 3 ? 3 : 1); ++k) t.push_back(value(k));
       }
       rows.push_back(std::move(t));

@@ -26,6 +26,50 @@ PrintRange LimitRange(PrintRange range, int lastUsed) {
   return range;
 }
 
+namespace {
+
+int LimitOf(const LadderProgram& program, bool commentLines) {
+  const int last = LastUsedLine(program, commentLines);
+  return last > 0 ? last : kProgramLines;
+}
+
+// 1-based display line of program line n (1..40); 0 when it is not listed.
+int DisplayOfProgramLine(const LadderProgram& program, int n) {
+  const int count = std::min(program.DisplayLineCount(), kMaxDisplayLines);
+  for (int d = 0; d < count; ++d)
+    if (!program.IsCommentLine(d) && program.ProgramIndexOf(d) == n - 1) return d + 1;
+  return 0;
+}
+
+// The program line shown at display line d (1-based), or the nearest one after (forward) or
+// before it; 0 when there is none.
+int ProgramLineNear(const LadderProgram& program, int d, bool forward) {
+  const int count = std::min(program.DisplayLineCount(), kMaxDisplayLines);
+  for (int i = d - 1; i >= 0 && i < count; i += forward ? 1 : -1)
+    if (!program.IsCommentLine(i)) return program.ProgramIndexOf(i) + 1;
+  return 0;
+}
+
+}  // namespace
+
+PrintRange RenumberRange(const LadderProgram& program, PrintRange typed, bool commentLines) {
+  PrintRange out = typed;
+  if (commentLines) {
+    // Program line f starts after program line f - 1, with the comments between them.
+    if (typed.From > 1) {
+      const int before = DisplayOfProgramLine(program, typed.From - 1);
+      if (before > 0) out.From = before + 1;
+    }
+    if (typed.To >= LimitOf(program, false)) out.To = LimitOf(program, true);
+    else if (typed.To > 0) out.To = std::max(1, DisplayOfProgramLine(program, typed.To));
+  } else {
+    if (typed.From > 1) out.From = std::max(1, ProgramLineNear(program, typed.From, true));
+    if (typed.To >= LimitOf(program, true)) out.To = LimitOf(program, false);
+    else if (typed.To > 0) out.To = std::max(1, ProgramLineNear(program, typed.To, false));
+  }
+  return out;
+}
+
 PrintRange DialogRange(int from, int to, int lastUsed) {
   if (to < from) std::swap(from, to);
   return LimitRange({from, to}, lastUsed);

@@ -41,6 +41,13 @@ PrintRange DialogRange(int from, int to, int lastUsed);
 // The preview's rule: no swap, the same cuts.
 PrintRange LimitRange(PrintRange range, int lastUsed);
 
+// The Print dialog's typed range (0 for an empty field) counted again for the other state of
+// the comment-line option, so that it still names the same program lines: program line numbers
+// become display line numbers (a comment above the first line and below the last belong to the
+// range) or back. The last line proposed for one numbering (LastUsedLine, 40 when 0) becomes
+// the last line proposed for the other.
+PrintRange RenumberRange(const LadderProgram& program, PrintRange typed, bool commentLines);
+
 // Which pages a run prints: ladder pages of the range, then the function-block page; or the
 // parameter rows.
 struct Pagination {

@@ -98,6 +98,9 @@ struct ProjectData {
     bool CompareDocument = false;
     bool ProjectModified = false;
     bool NeverSaved = true;
+    // The file name was set by the program (a Read or Monitor that changed what the project
+    // is), not chosen by the user: Save asks where to write before anything is replaced.
+    bool NameChosenByProgram = false;
     int HorsepowerCode = kDefaultHorsepowerCode;
     bool Base50Hz = false;
 

@@ -15,6 +15,7 @@
 
 #include "project/ParameterTable.h"
 #include "project/ProjectNaming.h"
+#include "project/SafeFile.h"
 
 namespace fv {
 
@@ -581,45 +582,10 @@ WriteOutcome WriteProject(const std::filesystem::path& linkOrFile, ProjectData& 
     if (exists && S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
         return {false, "the file is read-only"};
 
-    const std::string bytes = EncodeProject(project);
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return {false, SystemError("cannot create a file beside the target")};
-
-    WriteOutcome result{true, {}};
-    // mkstemp makes the file private; give it the mode of the file it replaces, or the usual
-    // mode of a new file.
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result = {false, SystemError("write failed")};
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // No fsync: it costs milliseconds per save here; replacing by rename already never leaves a
-    // half-written target, and a failed write or close keeps the old file.
-    if (::close(fd) != 0 && result.Ok) result = {false, SystemError("write failed")};
-
-    if (result.Ok && std::rename(tmp.c_str(), path.c_str()) != 0)
-        result = {false, SystemError("cannot replace the file")};
-    if (!result.Ok) {
-        ::unlink(tmp.c_str());
-        return result;
-    }
+    const SafeFileOutcome saved = ReplaceFile(path, EncodeProject(project));
+    if (!saved.Ok) return {false, saved.Error};
     project.ProjectModified = false;
-    return result;
+    return {true, {}};
 }
 
 } // namespace fv

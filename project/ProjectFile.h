@@ -63,8 +63,8 @@ struct WriteOutcome {
 // records' values into the three images first.
 std::string EncodeProject(ProjectData& project);
 
-// Writes beside the target and renames over it only when every byte reached the disk, so a
-// failed save never costs the previous file. A symbolic link is followed and stays a link; a
+// Saves through ReplaceFile (SafeFile.h): the previous file stays whole until the new one is on
+// the disk, so neither a failed save nor a power cut costs it. A symbolic link is followed and stays a link; a
 // target marked read-only is refused. Clears ProjectModified on success only.
 WriteOutcome WriteProject(const std::filesystem::path& path, ProjectData& project);
 

@@ -55,6 +55,17 @@ void SetProjectName(ProjectData& project, const ProjectName& name)
     AssignText(project.ProjectTitle, name.Title, kFileNameLength);
     AssignText(project.ProjectFileName, name.FileName, kFileNameLength);
     AssignText(project.ProjectDirectory, name.Directory, kDirectoryLength);
+    project.NameChosenByProgram = false;
+}
+
+void RenameForKind(ProjectData& project, bool ladder)
+{
+    const std::string& old = project.ProjectFileName;
+    const std::string renamed =
+        CapText(old.substr(0, old.size() >= 4 ? old.size() - 4 : 0) + (ladder ? ".plc" : ".qpr"), kFileNameLength);
+    if (renamed == old) return;
+    project.ProjectFileName = renamed;
+    project.NameChosenByProgram = true;
 }
 
 std::filesystem::path ProjectFilePath(const ProjectData& project)
@@ -74,7 +85,8 @@ void TakeNameOfReadFile(ProjectData& project, const std::filesystem::path& path)
 
 bool SaveNeedsName(const ProjectData& project)
 {
-    return (project.NeverSaved && !project.TablesLoaded) || project.ProjectFileName.empty();
+    return (project.NeverSaved && !project.TablesLoaded) || project.ProjectFileName.empty() ||
+           project.NameChosenByProgram;
 }
 
 WriteOutcome SaveProject(ProjectData& project)

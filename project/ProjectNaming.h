@@ -30,12 +30,17 @@ ProjectName NameOf(const ProjectData& project);
 void SetProjectName(ProjectData& project, const ProjectName& name);
 std::filesystem::path ProjectFilePath(const ProjectData& project);
 
+// What the project is changed (a ladder project became a parameter project or back): the file
+// name becomes the old one less its last four characters plus ".plc" or ".qpr", and counts as
+// chosen by the program until the user confirms it in Save As.
+void RenameForKind(ProjectData& project, bool ladder);
+
 // After reading a file: the project takes its name. A name the record cannot hold is not cut:
 // the project keeps no file name, so Save asks for one instead of writing to a cut name.
 void TakeNameOfReadFile(ProjectData& project, const std::filesystem::path& path);
 
-// Save asks for a name (Save As) for a new project never saved, and for a project that has no
-// file name it may be written under.
+// Save asks for a name (Save As) for a new project never saved, for a project that has no file
+// name it may be written under, and for one whose name the program chose.
 bool SaveNeedsName(const ProjectData& project);
 
 // Save: writes the project under its stored name.

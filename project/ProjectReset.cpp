@@ -26,6 +26,7 @@ void ResetForNew(ProjectData& project, RunState& run)
                                                  : "None.qpr";
     AssignText(project.ProjectFileName, name, kFileNameLength);
     AssignText(project.ProjectTitle, "None", kFileNameLength);
+    project.NameChosenByProgram = false;
     std::error_code ec;
     const auto here = std::filesystem::current_path(ec);
     AssignText(project.ProjectDirectory, ec ? std::string() : here.string(), kDirectoryLength);

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -27,6 +30,10 @@ class FocusWatch : public QObject {
       dialog->raise();
       QWidget* had = QApplication::focusWidget();
       if (!had) had = QApplication::activeWindow();
+      // Shown right after another dialog closed, before the window manager gave the keys back:
+      // they are due where that one was giving them.
+      if (!had) had = returning_;
+      if (!had && dialog->parentWidget()) had = dialog->parentWidget()->window();
       if (had && had->window() != dialog) shown_.push_back({dialog, had});
       return false;
     }
@@ -34,9 +41,18 @@ class FocusWatch : public QObject {
       if (it->dialog != dialog) continue;
       QPointer<QWidget> had = it->had;
       shown_.erase(std::next(it).base());
+      returning_ = had;
       Restore(had, dialog);
       // The platform may activate another window once the dialog is gone; insist after it.
       QTimer::singleShot(0, this, [had] { Restore(had, nullptr); });
+      // A window manager drops the keys on the root window when the dialog (or a progress
+      // window shown after it) is unmapped, later than that: take them back if nothing of
+      // ours has them.
+      for (int ms : {150, 500})
+        QTimer::singleShot(ms, this, [had] {
+          const QWindow* focus = QGuiApplication::focusWindow();
+          if (!focus || !focus->isVisible()) Restore(had, nullptr);
+        });
       break;
     }
     return false;
@@ -56,11 +72,21 @@ class FocusWatch : public QObject {
     // Another modal dialog came up meanwhile: it keeps the keys.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != closing && modal != had->window()) return;
+    // The command behind the dialog made another child window the active one (Print's Preview):
+    // focusing the old one would activate it again, so the keys go to the area.
+    for (QWidget* w = had; w; w = w->parentWidget()) {
+      auto* child = qobject_cast<QMdiSubWindow*>(w);
+      if (!child) continue;
+      QMdiArea* area = child->mdiArea();
+      if (area && area->activeSubWindow() && area->activeSubWindow() != child) had = area;
+      break;
+    }
     had->window()->activateWindow();
     if (had->focusPolicy() != Qt::NoFocus) had->setFocus(Qt::OtherFocusReason);
   }
 
   std::vector<Entry> shown_;
+  QPointer<QWidget> returning_;  // where the last dialog that closed gave the keys back
 };
 
 }  // namespace

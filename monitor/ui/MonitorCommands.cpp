@@ -103,13 +103,14 @@ void MonitorCommands::MonitorCommand() {
   fields::ShowEditMode(frame_, false);
   if (run.SimulationActive && stopSimulator_) stopSimulator_();
 
+  // The page of the monitor decides what the project is from now on.
   FileCommands* files = FileCommands::Of(frame_);
   if (choice->mode == MonitorChoice::Ladder) {
-    if (!project.LadderPage && files) files->ShowLadderPage();
+    if (!project.LadderPage && files && !files->ChangeProjectKind(true)) return;
     StartLadder();
     return;
   }
-  if (project.LadderPage && files && !files->ShowParameterPage()) return;
+  if (project.LadderPage && files && !files->ChangeProjectKind(false)) return;
   if (choice->mode == MonitorChoice::All) StartAll(choice->stations);
   else StartSingle(choice->station);
 }

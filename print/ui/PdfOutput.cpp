@@ -1,6 +1,7 @@
 #include "print/ui/PdfOutput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "print/ui/PageRenderer.h"
+#include "project/SafeFile.h"
 
 namespace fv::print {
 
@@ -35,15 +37,23 @@ std::unique_ptr<QGuiApplication> EnsureApplication() {
 PdfOutcome WritePdf(const std::string& path, const PrintJob& job, const std::function<void(int)>& pageDone) {
   PdfOutcome outcome;
   const auto application = EnsureApplication();
-  const QString file = QString::fromLocal8Bit(path.c_str());
-  {
-    QFile probe(file);
-    if (!probe.open(QIODevice::WriteOnly)) {
-      outcome.error = probe.errorString().toStdString();
-      return outcome;
-    }
+  // A PDF that is there stays whole until the new one is complete on the disk.
+  const QFileInfo target(QString::fromLocal8Bit(path.c_str()));
+  if (target.exists() && !target.isWritable()) {
+    outcome.error = "the file is read-only";
+    return outcome;
   }
-  QPdfWriter writer(file);
+  PendingFile pending(path);
+  if (!pending.Ok()) {
+    outcome.error = pending.Error();
+    return outcome;
+  }
+  QFile device(QString::fromLocal8Bit(pending.TempPath().c_str()));
+  if (!device.open(QIODevice::WriteOnly)) {
+    outcome.error = device.errorString().toStdString();
+    return outcome;
+  }
+  QPdfWriter writer(&device);
   writer.setResolution(kPdfResolution);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                    QPageLayout::Millimeter));
@@ -69,7 +79,17 @@ PdfOutcome WritePdf(const std::string& path, const PrintJob& job, const std::fun
     ui::RenderPage(painter, page, scale.x, scale.y, &fonts);
     if (pageDone) pageDone(p);
   }
-  painter.end();
+  const bool ended = painter.end();
+  device.close();
+  if (!ended || device.error() != QFileDevice::NoError) {
+    outcome.error = ended ? device.errorString().toStdString() : "cannot write the PDF document";
+    return outcome;
+  }
+  const SafeFileOutcome saved = pending.Commit();
+  if (!saved.Ok) {
+    outcome.error = saved.Error;
+    return outcome;
+  }
   outcome.ok = true;
   outcome.pages = job.pages.Pages;
   return outcome;

@@ -1,6 +1,7 @@
 #include "print/ui/PrintCommands.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <optional>
 
 #include "app/CommandIds.h"
 #include "app/Notifications.h"
@@ -24,6 +26,7 @@
 #include "print/ui/PageRenderer.h"
 #include "print/ui/PdfOutput.h"
 #include "print/ui/PrintDialogs.h"
+#include "project/SafeFile.h"
 #include "project/ui/FileChooser.h"
 
 using namespace fv::app;
@@ -92,10 +95,9 @@ void PrintCommands::PrintCommand() {
   run.UiBusy = true;
   client->CloseFindReplace();
   const bool ladder = project.LadderPage;
-  const int lastUsed = ladder ? fv::print::LastUsedLine(project.Ladder, options_.CommentLines) : 0;
   int result = FilePrintDialog::ResultCancel;
   {
-    FilePrintDialog dialog(frame_, ladder, options_, lastUsed);
+    FilePrintDialog dialog(frame_, ladder ? &project.Ladder : nullptr, options_);
     result = dialog.Execute();
     if (result == FilePrintDialog::ResultOk || result == FilePrintDialog::ResultPreview) {
       // Storing the settings: the switches, then the range cut to the used lines.
@@ -144,16 +146,33 @@ void PrintCommands::PrintPages() {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted) return;
   }
+  // Printed to a file: the file there stays whole until the new one is complete on the disk.
+  std::optional<fv::PendingFile> pending;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    const QString target = printer.outputFileName();
+    pending.emplace(QFile::encodeName(target).toStdString());
+    bool saved = false;
+    if (pending->Ok()) {
+      printer.setOutputFileName(QFile::decodeName(pending->TempPath().c_str()));
+      // Nothing printed, nothing written: the old file stays.
+      if (!PaintDocument(printer, job)) return;
+      saved = pending->Commit().Ok;
+    }
+    if (!saved)
+      platform::MessageText(QString::fromLatin1(platform::TextBytes(1010, 80).c_str()) + QStringLiteral("\n\n") + target,
+                            1011, platform::Icon::Error, platform::Buttons::Ok, frame_);
+    return;
+  }
   PaintDocument(printer, job);
 }
 
-void PrintCommands::PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job) {
-  if (job.pages.Pages == 0) return;  // an empty range without the block page prints nothing
+bool PrintCommands::PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job) {
+  if (job.pages.Pages == 0) return false;  // an empty range without the block page prints nothing
   const platform::WaitMessage wait(frame_);
   const fv::print::ui::DeviceScale scale = fv::print::ui::ScaleForDevice(device.logicalDpiX(), device.logicalDpiY());
   const fv::print::LayoutStyle style = fv::print::PrinterStyle(*scale.set);
   QPainter painter;
-  if (!painter.begin(&device)) return;
+  if (!painter.begin(&device)) return false;
   std::optional<fv::print::ui::PageFonts> fonts;
   for (int p = 0; p < job.pages.Pages; ++p) {
     if (p > 0) device.newPage();
@@ -161,7 +180,7 @@ void PrintCommands::PaintDocument(QPagedPaintDevice& device, const fv::print::Pr
     if (!fonts) fonts = fv::print::ui::MakePageFonts(page, scale.y);
     fv::print::ui::RenderPage(painter, page, scale.x, scale.y, &*fonts);
   }
-  painter.end();
+  return painter.end();
 }
 
 // ---- Export PDF -------------------------------------------------------------------------

@@ -45,7 +45,8 @@ class PrintCommands : public QObject {
   // The run after the dialog's OK: printer choice, wait dialog, pages.
   void PrintPages();
   // Draws every page of the job onto a started device; the wait dialog is up meanwhile.
-  void PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job);
+  // False when nothing was printed (an empty job, or the device refused to start).
+  bool PaintDocument(QPagedPaintDevice& device, const fv::print::PrintJob& job);
   void SendToDocument(int code);
 
   MyFrame* frame_;

@@ -1,6 +1,8 @@
 #include "print/ui/PrintDialogs.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -33,8 +35,10 @@ int FilePrintTitleDialog::Execute() {
   return r == 1 ? 1 : 2;
 }
 
-FilePrintDialog::FilePrintDialog(QWidget* parent, bool ladder, const fv::print::PrintOptions& options, int lastUsed)
-    : LoadedDialog(ladder ? 24 : 52, parent), ladder_(ladder), working_(options) {
+FilePrintDialog::FilePrintDialog(QWidget* parent, const fv::LadderProgram* program,
+                                 const fv::print::PrintOptions& options)
+    : LoadedDialog(program ? 24 : 52, parent), program_(program), ladder_(program != nullptr), working_(options) {
+  const bool ladder = ladder_;
   struct Box { int id; bool fv::print::PrintOptions::*option; bool onParameters; };
   const Box boxes[4] = {{101, &fv::print::PrintOptions::Title, true},
                         {102, &fv::print::PrintOptions::Symbol, false},
@@ -48,7 +52,17 @@ FilePrintDialog::FilePrintDialog(QWidget* parent, bool ladder, const fv::print::
       continue;
     }
     box->setChecked(working_.*b.option);
-    QObject::connect(box, &QCheckBox::clicked, dialog_, [this, b] { working_.*b.option = !(working_.*b.option); });
+    QObject::connect(box, &QCheckBox::clicked, dialog_, [this, b] {
+      working_.*b.option = !(working_.*b.option);
+      if (b.option != &fv::print::PrintOptions::CommentLines || !program_) return;
+      // The numbers count display lines with comment lines, program lines without: the same
+      // program lines stay in the range.
+      const fv::print::PrintRange r = fv::print::RenumberRange(*program_, {FromLine(), ToLine()}, working_.CommentLines);
+      auto* from = C<QLineEdit>(108);
+      auto* to = C<QLineEdit>(109);
+      if (from && !from->text().isEmpty()) from->setText(QString::number(r.From));
+      if (to && !to->text().isEmpty()) to->setText(QString::number(r.To));
+    });
   }
   if (auto* hmi = C<QCheckBox>(106)) hmi->hide();
   auto* from = C<QLineEdit>(108);
@@ -62,8 +76,10 @@ FilePrintDialog::FilePrintDialog(QWidget* parent, bool ladder, const fv::print::
   if (!ladder)
     if (auto* label = C(107)) label->hide();
   if (ladder) {
+    const int lastUsed = fv::print::LastUsedLine(*program_, working_.CommentLines);
     if (from) from->setText(QStringLiteral("1"));
     if (to) to->setText(QString::number(lastUsed > 0 ? lastUsed : fv::kProgramLines));
+    PlaceRangeEdits();
   }
   for (int id : {1, 2, 110})
     if (auto* button = C<QPushButton>(id))
@@ -71,6 +87,28 @@ FilePrintDialog::FilePrintDialog(QWidget* parent, bool ladder, const fv::print::
 }
 
 FilePrintDialog::~FilePrintDialog() { delete dialog_; }
+
+void FilePrintDialog::PlaceRangeEdits() {
+  auto* label = C<QLabel>(107);
+  auto* from = C<QLineEdit>(108);
+  auto* to = C<QLineEdit>(109);
+  if (!label || !from || !to) return;
+  QString text = label->text();
+  const int equals = text.indexOf(QLatin1Char('='));
+  const int toWord = text.lastIndexOf(QStringLiteral("to"));
+  if (equals < 0 || toWord <= equals) return;
+  const QFontMetrics metrics(label->font());
+  const int left = label->x() + label->contentsRect().x();
+  const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+  from->move(left + metrics.horizontalAdvance(text.left(equals + 1)) + gap, from->y());
+  const QString head = text.left(equals + 1);
+  QString blanks = text.mid(equals + 1, toWord - equals - 1);
+  while (left + metrics.horizontalAdvance(head + blanks) < from->geometry().right() + 1 + gap) blanks += QLatin1Char(' ');
+  text = head + blanks + QStringLiteral("to");
+  label->setText(text);
+  label->resize(metrics.horizontalAdvance(text) + label->contentsRect().x() * 2 + 2, label->height());
+  to->move(left + metrics.horizontalAdvance(text) + gap, to->y());
+}
 
 int FilePrintDialog::Execute() {
   const int r = dialog_->exec();

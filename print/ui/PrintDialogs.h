@@ -27,8 +27,9 @@ class FilePrintDialog : public ladderui::LoadedDialog {
  public:
   enum Result { ResultOk = 1, ResultCancel = 2, ResultPreview = 110 };
 
-  // lastUsed is LastUsedLine for the current comment-line option (the proposed last line).
-  FilePrintDialog(QWidget* parent, bool ladder, const fv::print::PrintOptions& options, int lastUsed);
+  // The program proposes the range (1 .. LastUsedLine) and renumbers it when "Print Comment
+  // Line" changes; null for a parameter project.
+  FilePrintDialog(QWidget* parent, const fv::LadderProgram* program, const fv::print::PrintOptions& options);
   ~FilePrintDialog();
   int Execute();
 
@@ -38,6 +39,11 @@ class FilePrintDialog : public ladderui::LoadedDialog {
   int ToLine() const;
 
  private:
+  // The range edits in the gaps of the label's text "Print From Line =        to", whatever
+  // the font: the gap before "to" is widened when the first edit would cover it.
+  void PlaceRangeEdits();
+
+  const fv::LadderProgram* program_;
   bool ladder_;
   fv::print::PrintOptions working_;
 };

@@ -42,7 +42,7 @@ QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& fil
 }
 
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& defaultSuffix) {
+                       const QString& defaultSuffix, const QString& preset) {
   bool queued = false;
   const QString name = platform::testing::TakeFileName(&queued);
   if (queued) return WithSuffix(name, defaultSuffix);
@@ -50,6 +50,11 @@ QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& fil
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (!preset.isEmpty()) {
+    const QFileInfo info(preset);
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

@@ -303,6 +303,20 @@ void FileCommands::ShowLadderPage() {
   client->SendDocumentNotification(NotifyResetLadderScroll);
 }
 
+bool FileCommands::ChangeProjectKind(bool ladder) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  if (project.LadderPage == ladder) return true;
+  // The page about to go away may hold work that the other kind of file cannot keep.
+  if (!SavePrompt(1004, 1005)) return false;
+  if (!SwitchPage(ladder, true)) return false;
+  fv::RenameForKind(project, ladder);
+  if (ladder) project.CompareDocument = false;
+  frame_->SetStatusText(MyFrame::StatusFileName, FsName(project.ProjectFileName));
+  client->RefreshCommands();
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Open, recent files, reading
 
@@ -428,8 +442,10 @@ bool FileCommands::SaveAsImpl() {
     filter = platform::Text(1043);
     suffix = QStringLiteral("qpr");
   }
+  // A name the program chose is offered for the user to confirm or change.
+  const QString preset = project.NameChosenByProgram && !project.ProjectFileName.empty() ? ProjectPath() : QString();
   for (;;) {
-    const QString path = ChooseSaveFile(frame_, platform::Text(1012), filter, suffix);
+    const QString path = ChooseSaveFile(frame_, platform::Text(1012), filter, suffix, preset);
     if (path.isEmpty()) return false;
     const fv::SaveAsOutcome outcome = fv::SaveProjectAs(FsPath(path), project);
     if (outcome.Status == fv::SaveAsStatus::NameTooLong) {

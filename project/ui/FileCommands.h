@@ -48,6 +48,10 @@ class FileCommands : public QObject {
   // False when the double-use check kept the ladder page.
   bool ShowParameterPage();
   void ShowLadderPage();
+  // A switch that changes what the project is (Monitor): unsaved changes are offered a save
+  // first (as Open does), then the page changes and the name follows it as after a Read; the
+  // first Save asks where to write. False when the project stayed as it was.
+  bool ChangeProjectKind(bool ladder);
   void StationTitleCommand();
   void ClearProgramCommand();
   void ClearCommentsCommand();

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/platform/Messages.h"
+#include "app/platform/Texts.h"
 
 namespace help {
 
@@ -33,6 +34,14 @@ QString ManualPath() {
 
 bool OpenHelp(const QString& startDirectory, QWidget* parent) {
   if (OpenFile(startDirectory + QStringLiteral("/FVHELP.chm")) || OpenFile(ManualPath())) return true;
+  if (const QString manual = ManualPath(); !manual.isEmpty()) {
+    // No viewer opened it (no browser on this desktop): say where it is, as an address a
+    // browser takes.
+    const QByteArray address = QUrl::fromLocalFile(manual).toEncoded();
+    platform::MessageText(QString::asprintf(platform::TextBytes(1055, 200).c_str(), address.constData()), 1016,
+                          platform::Icon::Information, platform::Buttons::Ok, parent);
+    return false;
+  }
   platform::Message(1054, 1016, platform::Icon::Information, platform::Buttons::Ok, parent);
   return false;
 }

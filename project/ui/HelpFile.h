@@ -1,5 +1,6 @@
 // Help > Content and F1: the help file in the start directory when there is one, else the HTML
-// user manual installed beside the program, else the "Not Find Help File!!" message.
+// user manual installed beside the program; when no viewer opens the manual, a message gives its
+// address; without either file, the "Not Find Help File!!" message.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,8 @@ namespace help {
 QString ManualPath();
 
 // Opens FVHELP.chm of startDirectory, else the manual, with the desktop's viewer for the file
-// type (a browser for the manual). Shows message 1054 when neither could be opened.
+// type (a browser for the manual). When the manual is there but nothing opened it, message 1055
+// names its file:// address; when neither file is there, message 1054.
 bool OpenHelp(const QString& startDirectory, QWidget* parent);
 
 namespace testing {

@@ -10,6 +10,7 @@
 #include "project/ModelCatalogue.h"
 #include "project/ProjectFile.h"
 #include "project/ui/FileCommands.h"
+#include "project/ui/HelpFile.h"
 #include "project/ui/MyEditChild.h"
 #include "support/AppFixture.h"
 #include "support/Dialogs.h"
@@ -575,8 +576,12 @@ class FilesCommandsTest : public QObject, guisupport::AppFixture {
   }
 
   void missingHelpFileIsReported() {
+    // Neither FVHELP.chm nor a manual beside the program.
+    const QTemporaryDir noManual;
+    help::testing::SetProgramFolder(noManual.path());
     platform::testing::QueueAnswer(platform::AnswerOk);
     QVERIFY(client_->RunDirect(CmHelp));
+    help::testing::SetProgramFolder({});
     QVERIFY(Logged(1054));
   }
 

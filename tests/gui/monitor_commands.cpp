@@ -21,6 +21,7 @@
 #include "link/RegisterMap.h"
 #include "monitor/MonitorState.h"
 #include "monitor/ui/MonitorCommands.h"
+#include "project/ProjectNaming.h"
 #include "project/ui/FileCommands.h"
 #include "project/ui/MyEditChild.h"
 #include "simulator/LiveState.h"
@@ -267,6 +268,44 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(project().Ladder.cells == inDrive);
     QVERIFY(project().ProjectModified);
     QVERIFY(files()->Document()->ShowsLadderPage());
+  }
+
+  // A monitor on the other page changes what the project is: unsaved work is offered a save
+  // first, the name follows the page as after a Read (pump.qpr watched as a ladder becomes
+  // pump.plc, and back), and the next Save asks where to write; pump.qpr stays as it was.
+  void monitorOnTheOtherPageRenamesTheProject() {
+    StartDrive({"--stations", "1", "--set", kLadderRunSource});
+    LinkTo("1");
+    NewProject(false);
+    platform::testing::QueueFileName(Path("pump.qpr"));
+    platform::testing::QueueAnswer(platform::ButtonOk);  // "SAVE   OK !!"
+    QVERIFY(client_->RunDirect(CmSave));
+    QFile saved(Path("pump.qpr"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    project().ProjectModified = true;  // an unsaved parameter change
+
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::AnswerNo);  // "Do You Want To Save ?"
+    platform::testing::QueueAnswer(platform::AnswerNo);  // "Do You Want To Read Program From Module ?"
+    MonitorSingle(1, true);
+    QVERIFY(guisupport::Logged(1004));
+    QVERIFY(run().MonitorMode);
+    QVERIFY(project().LadderPage);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("pump.plc"));
+    QCOMPARE(QString::fromStdString(project().ProjectTitle), QStringLiteral("pump"));
+    QVERIFY(fv::SaveNeedsName(project()));
+
+    QVERIFY(client_->Execute(CmMonitor));  // ends the ladder monitor
+    QVERIFY(!run().MonitorMode);
+    platform::testing::QueueAnswer(platform::AnswerNo);  // "Do You Want To Save ?"
+    MonitorSingle(1, false);
+    QVERIFY(!project().LadderPage);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("pump.qpr"));
+    QVERIFY(fv::SaveNeedsName(project()));  // still the program's choice
+    saved.seek(0);
+    QCOMPARE(saved.readAll(), bytes);
+    QVERIFY(!QFile::exists(Path("pump.plc")));
   }
 
   // A running simulator stops before the drive's ladder is shown: its timers and tools go.

@@ -29,8 +29,8 @@ TEST(Notifications, ClientPreviewProgressAndTimers) {
     if (!ClientRequestName(code).empty()) client.insert(code);
   EXPECT_EQ(client, (std::set<int>{4, 11, 12, 13, 14, 15}));
   EXPECT_EQ(ClientRequestName(12), "ClientRequestDriveCommand");
-  for (int code = 1; code <= 5; ++code) EXPECT_FALSE(PreviewNotificationName(code).empty());
-  EXPECT_TRUE(PreviewNotificationName(6).empty());
+  for (int code = 1; code <= 7; ++code) EXPECT_FALSE(PreviewNotificationName(code).empty());
+  EXPECT_TRUE(PreviewNotificationName(8).empty());
   EXPECT_EQ(PreviewNotificationName(2), "PreviewClose");
   EXPECT_EQ(ProgressCodeName(1), "ProgressStep");
   EXPECT_EQ(ChannelName(556), "ClientRequest");

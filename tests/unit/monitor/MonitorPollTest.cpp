@@ -8,6 +8,7 @@
 #include "link/RegisterMap.h"
 #include "link/TransferEncoding.h"
 #include "monitor/Monitor.h"
+#include "monitor/MonitorPanel.h"
 #include "monitor/ValueTexts.h"
 #include "project/ProjectReset.h"
 #include "tests/support/ScriptedLinkUi.h"
@@ -405,6 +406,38 @@ TEST_F(Monitoring, AbortForOneStationDropsOnlyThatStation)
   std::set<int> asked;
   for (const Seen& s : Requests()) asked.insert(s.station);
   EXPECT_EQ(asked, (std::set<int>{6, 8}));
+}
+
+// A station brought back by its pane's "Link" shows nothing of what it said before it was
+// dropped; only its next answer fills the pane, and a poll it does not answer leaves it blank.
+TEST_F(Monitoring, RelinkedStationShowsNothingUntilItAnswers)
+{
+  Open({1, 2});
+  StartAllStationMonitor(session_, run_, state_, ui_, {1, 2});
+  drives_->Set(2, reg::DriveValues + 3, 311);  // bus voltage
+  ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
+  EXPECT_EQ(TextsOf(state_.Table(2)).busVoltage, "311");
+
+  DropStation(state_, 2);
+  drives_->Set(2, reg::DriveValues + 3, 298);
+  ASSERT_TRUE(LinkStation(state_, run_, 2));
+  StationTexts s = TextsOf(state_.Table(2));
+  EXPECT_FALSE(s.known);
+  EXPECT_EQ(s.busVoltage, "");
+  EXPECT_EQ(s.fault, "");
+  EXPECT_FALSE(s.running);
+
+  drives_->Silent(2, true);
+  ui_.continues.push_back(true);
+  EXPECT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Failed);
+  EXPECT_FALSE(TextsOf(state_.Table(2)).known);
+
+  drives_->Silent(2, false);
+  ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
+  s = TextsOf(state_.Table(2));
+  EXPECT_TRUE(s.known);
+  EXPECT_EQ(s.busVoltage, "298");
+  EXPECT_TRUE(TextsOf(state_.Table(1)).known);
 }
 
 TEST_F(Monitoring, LaterReadFailureSkipsToTheNextStation)

@@ -6,11 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/TextTable.h"
 #include "ladder/BlockPrintTexts.h"
+#include "parameters/Comparison.h"
 #include "print/PageLayout.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectReset.h"
 #include "../ladder/ProgramBuilder.h"
 
 namespace fv::print {
@@ -338,6 +342,29 @@ TEST(PrintBlocks, PresetTextsFromTheStoredDigits) {
   EXPECT_EQ(rows[2], "FWD/REV:I1,TM Ctrl:M5");
 }
 
+TEST(PrintRange, TickingCommentLinesKeepsThePrintedProgramLines) {
+  // conveyor.plc: program lines 1..9 under five comments, display lines 1..14
+  // (comments at 1, 4, 6, 9 and 12).
+  ProjectData project;
+  RunState run;
+  ASSERT_EQ(ReadProject(FV_SOURCE_DIR "/examples/conveyor.plc", project, run).Status, ReadStatus::Ok);
+  const LadderProgram& p = project.Ladder;
+  ASSERT_EQ(LastUsedLine(p, false), 9);
+  ASSERT_EQ(LastUsedLine(p, true), 14);
+  struct Case { PrintRange program, display; };
+  for (const Case& c : {Case{{1, 9}, {1, 14}},   // the proposal: lines 10..14 are not dropped
+                        Case{{3, 5}, {4, 8}},    // the comment above line 3 comes with it
+                        Case{{1, 1}, {1, 2}}, Case{{2, 2}, {3, 3}}, Case{{0, 0}, {0, 0}}}) {
+    const PrintRange shown = RenumberRange(p, c.program, true);
+    EXPECT_EQ(shown, c.display) << c.program.From << ".." << c.program.To;
+    EXPECT_EQ(RenumberRange(p, shown, false), c.program) << c.program.From << ".." << c.program.To;
+  }
+  // Display lines that are comments take the program lines beside them.
+  EXPECT_EQ(RenumberRange(p, {6, 9}, false), (PrintRange{4, 5}));
+  // An empty program: the proposed 40 stays 40.
+  EXPECT_EQ(RenumberRange(LadderProgram{}, {1, 40}, true), (PrintRange{1, 40}));
+}
+
 TEST(PrintBlocks, BlockPageListsEveryBlockWithModeAndUse) {
   Fixture f;
   LadderProgram& p = f.project.Ladder;
@@ -390,6 +417,47 @@ TEST(PrintParameters, TwoFileComparisonNamesCutToTwentyOne) {
   EXPECT_FALSE(HasText(page, "Range"));
   EXPECT_TRUE(HasText(page, "Description"));
   EXPECT_TRUE(HasText(page, "Function"));
+}
+
+TEST(PrintParameters, ComparisonListsTheRowsThatDifferNotTheFirstRows) {
+  // File 2 differs from file 1 in 1-00, 5-03 and 12-02 only, rows far apart in the table.
+  ProjectData project;
+  project.LadderPage = false;
+  ReinitialiseDocumentTables(project);
+  for (auto& group : project.ParameterTable)
+    for (ParameterRecord& r : group) r.SecondValue = r.Setting;
+  project.ParameterTable[1][0].Setting = 3;
+  project.ParameterTable[1][0].SecondValue = 1;
+  project.ParameterTable[5][3].Setting = 3;
+  project.ParameterTable[5][3].SecondValue = 5;
+  project.ParameterTable[12][2].Setting = 10;  // 1.0 s
+  project.ParameterTable[12][2].SecondValue = 25;
+  project.CompareDocument = true;
+  project.CompareKind = 2;
+  project.CompareSourceNames = {"a.qpr", "b.qpr", ""};
+  project.CompareSourcePresent = {true, true, false};
+  ASSERT_EQ(parameters::MarkDifferingRows(project, 2), 3);
+  const PrintJob job = MakePrintJob(project, {}, {}, Texts());
+  ASSERT_EQ(job.pages.Pages, 1);
+  for (const LayoutStyle& style : {PrinterStyle(kPrinterSets.back()), PreviewStyle(false)}) {
+    const Page page = BuildPage(job, style, 0);
+    std::vector<std::string> codes;
+    for (const std::string& t : TextsOf(page))
+      if (t.size() == 5 && t[2] == '-' && t != "Code ") codes.push_back(t);
+    EXPECT_EQ(codes, (std::vector<std::string>{" 1-00", " 5-03", "12-02"}));
+    // Each row with its two values beside its code.
+    for (const auto& [code, first, second] :
+         {std::tuple{" 1-00", "3       ", "1       "}, std::tuple{" 5-03", "3       ", "5       "},
+          std::tuple{"12-02", "1.0     ", "2.5     "}}) {
+      const DrawOp* c = FindText(page, code);
+      ASSERT_TRUE(c) << code;
+      int same = 0;
+      for (const DrawOp& op : page.ops)
+        if (op.kind == DrawOp::Kind::Text && op.y1 == c->y1 && (op.text == first || op.text == second)) ++same;
+      EXPECT_EQ(same, 2) << code;
+    }
+    EXPECT_FALSE(HasText(page, " 0-00"));
+  }
 }
 
 TEST(PrintParameters, PreviewDrawsDescriptionsInTheModeFont) {

@@ -1,5 +1,6 @@
 // Project names: path split, the record's byte widths, the name a read file leaves, when Save
-// asks for a name, and Save As taking the old name back after a failed write.
+// asks for a name (also after the program renamed the project), and Save As taking the old
+// name back after a failed write.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -157,6 +158,29 @@ TEST_F(ProjectNamingTest, FailedSaveAsKeepsTheNameTheProjectIsStoredUnder)
     EXPECT_FALSE(o.Error.empty());
     EXPECT_EQ(NameOf(project), (ProjectName{dir.string(), "kept.qpr", "kept"}));
     EXPECT_TRUE(project.ProjectModified);
+}
+
+TEST_F(ProjectNamingTest, AChangeOfKindRenamesAndSaveThenAsksUntilTheUserConfirms)
+{
+    // Pump.qpr read as a ladder becomes Pump.plc (the example of the Read command).
+    ASSERT_EQ(SaveProjectAs(dir / "Pump.qpr", project).Status, SaveAsStatus::Written);
+    ASSERT_FALSE(SaveNeedsName(project));
+    RenameForKind(project, true);
+    EXPECT_EQ(project.ProjectFileName, "Pump.plc");
+    EXPECT_EQ(project.ProjectTitle, "Pump");
+    EXPECT_EQ(project.ProjectDirectory, dir.string());
+    EXPECT_TRUE(SaveNeedsName(project));
+    RenameForKind(project, false);
+    EXPECT_EQ(project.ProjectFileName, "Pump.qpr");
+    EXPECT_TRUE(SaveNeedsName(project));  // still the program's choice, not the user's
+    ASSERT_EQ(SaveProjectAs(dir / "Pump.qpr", project).Status, SaveAsStatus::Written);
+    EXPECT_FALSE(SaveNeedsName(project));
+    RenameForKind(project, false);  // no change of kind: nothing to confirm
+    EXPECT_FALSE(SaveNeedsName(project));
+    RenameForKind(project, true);
+    ResetForNew(project, run);  // New forgets the program's choice with the name
+    project.TablesLoaded = true;
+    EXPECT_FALSE(SaveNeedsName(project));
 }
 
 } // namespace

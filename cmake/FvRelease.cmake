@@ -1,0 +1,28 @@
+# The release that packaging/changelog names first: FV_CHANGELOG_VERSION and FV_RELEASE_DATE
+# (YYYY-MM-DD), for the manual pages' date, the AppStream release and the package's check that
+# the changelog has an entry for the project's version.
+set(_changelog ${CMAKE_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog})
+file(STRINGS ${_changelog} _top LIMIT_COUNT 1 REGEX "^[a-z0-9.+-]+ \\(")
+file(STRINGS ${_changelog} _trailer LIMIT_COUNT 1 REGEX "^ -- ")
+string(REGEX REPLACE "^[^(]*\\(([^)]*)\\).*" "\\1" FV_CHANGELOG_VERSION "${_top}")
+set(FV_RELEASE_DATE "")
+if(_trailer MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  set(_day ${CMAKE_MATCH_1})
+  set(_year ${CMAKE_MATCH_3})
+  set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND _months "${CMAKE_MATCH_2}" _month)
+  math(EXPR _month "${_month} + 1")
+  string(LENGTH "${_day}" _len)
+  if(_len EQUAL 1)
+    set(_day "0${_day}")
+  endif()
+  if(_month LESS 10)
+    set(_month "0${_month}")
+  endif()
+  set(FV_RELEASE_DATE "${_year}-${_month}-${_day}")
+endif()
+if(NOT FV_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
+  message(WARNING "packaging/changelog starts with ${FV_CHANGELOG_VERSION}, the project is "
+                  "${PROJECT_VERSION}: add an entry for it before building the package")
+endif()
