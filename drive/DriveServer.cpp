@@ -63,6 +63,7 @@ Answer DriveServer::Handle(const std::string& frame)
     answer.delay = std::chrono::microseconds(static_cast<int64_t>(frame.size() + reply.size()) * 10 * 1000000 / wireBaud_);
   if (const Fault* late = FaultFor(FaultKind::Late, address)) answer.delay += std::chrono::milliseconds(late->lateMs);
   answer.reply = std::move(reply);
+  answer.station = address;
   return answer;
 }
 

@@ -27,7 +27,8 @@ struct Fault {
 
 struct Answer {
   std::string reply;                      // empty: no reply
-  std::chrono::microseconds delay{0};     // wait before sending, from the request's arrival
+  std::chrono::microseconds delay{0};     // the station's time for it, from when it takes it up
+  int station = 0;                        // who answers
 };
 
 class DriveServer {

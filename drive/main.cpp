@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -48,7 +50,9 @@ const char* kUsage =
     "  --wire-baud BAUD       delay each reply by its line time at this speed (0: at once)\n"
     "  --fault KIND[@STATION][#K[+N]]  no-reply | bad-lrc | lower-case | late[=MS] |\n"
     "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
-    "                         request on the line, +N: for N requests (default: to the end)\n"
+    "                         request on the line, +N: for N requests (default: to the end);\n"
+    "                         each station takes its requests up one after another, so a late\n"
+    "                         answer also delays the station's answers queued behind it\n"
     "  --set REG=VALUE        start every station with this register value (repeatable)\n"
     "  --fault-code N@STATION  the drive fault code shown in the status word\n"
     "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
@@ -310,16 +314,42 @@ int main(int argc, char** argv)
 
   std::string pending;
   auto last = Clock::now();
-  bool stop = false;
-  while (!stop) {
+  // Answers waiting for their time, in the order they go out. A station takes its requests up
+  // one after another, as a drive with a receive queue does: a request that comes while it is
+  // still working on an earlier one is taken up when that one has been answered.
+  struct Outgoing {
+    Clock::time_point due;
+    std::string reply, request;
+  };
+  std::vector<Outgoing> outgoing;
+  std::map<int, Clock::time_point> busyUntil;
+  auto sendDue = [&] {
+    const auto now = Clock::now();
+    size_t sent = 0;
+    for (; sent < outgoing.size() && outgoing[sent].due <= now; ++sent) {
+      if (line >= 0) WriteAll(line, outgoing[sent].reply);
+      log.Sent(outgoing[sent].reply, outgoing[sent].request);
+    }
+    outgoing.erase(outgoing.begin(), outgoing.begin() + static_cast<long>(sent));
+  };
+  for (;;) {
+    int timeout = 50;
+    if (!outgoing.empty()) {
+      const auto left = std::chrono::floor<std::chrono::milliseconds>(outgoing.front().due - Clock::now()).count();
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 50));
+    }
     pollfd p[2] = {{signals, POLLIN, 0}, {line >= 0 ? line : listener, POLLIN, 0}};
-    const int ready = poll(p, 2, 50);
+    const int ready = poll(p, 2, timeout);
     const auto now = Clock::now();
     const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
     if (elapsed > 0) {
       server.Advance(elapsed);
       last += std::chrono::milliseconds(elapsed);
     }
+    // Answers are timed to the character: the last part of the wait is a sleep, not a poll.
+    if (ready == 0 && !outgoing.empty() && outgoing.front().due - now < std::chrono::milliseconds(2))
+      std::this_thread::sleep_until(outgoing.front().due);
+    sendDue();
     if (ready <= 0) continue;
     if (p[0].revents) break;
     if (line < 0) {
@@ -335,6 +365,8 @@ int main(int argc, char** argv)
       if (listener >= 0) {  // the TCP client left; wait for the next
         close(line);
         line = -1;
+        outgoing.clear();
+        busyUntil.clear();
         continue;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -349,12 +381,16 @@ int main(int argc, char** argv)
       // Noise before the colon is not part of the frame.
       if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
       log.Received(frame);
-      const Answer a = server.Handle(frame);
+      Answer a = server.Handle(frame);
       if (a.reply.empty()) continue;
-      std::this_thread::sleep_until(arrived + a.delay);
-      WriteAll(line, a.reply);
-      log.Sent(a.reply, frame);
+      Clock::time_point& busy = busyUntil[a.station];
+      busy = std::max(arrived, busy) + a.delay;
+      Outgoing o{busy, std::move(a.reply), frame};
+      outgoing.insert(std::upper_bound(outgoing.begin(), outgoing.end(), o,
+                                       [](const Outgoing& x, const Outgoing& y) { return x.due < y.due; }),
+                      std::move(o));
     }
+    sendDue();
     if (pending.size() > 4096) pending.clear();
   }
   if (!o.link.empty()) {

@@ -193,6 +193,7 @@ TEST_F(Monitoring, LadderPollTimeOutAbortUnlinks)
   const StepReport r = MonitorTick(session_, run_, live_, state_, ui_);
   EXPECT_EQ(r.result, StepResult::Unlinked);
   EXPECT_EQ(ui_.continueAsked, (std::vector<std::pair<int, bool>>{{ids::MonitorErrorDialog, true}}));
+  EXPECT_EQ(ui_.continueStations, (std::vector<int>{1}));  // the dialog names the station
   EXPECT_EQ(Requests().size(), 3u);  // three attempts of the run-state read
   EXPECT_FALSE(run_.MonitorMode);
   EXPECT_FALSE(run_.StationLinked);
@@ -229,6 +230,8 @@ TEST_F(Monitoring, BadReplyAndExceptionEndTheStepMonitoringStaysOn)
   EXPECT_EQ(ui_.messages[0].id, link::ui::CheckSumDialog);
   EXPECT_EQ(ui_.messages[1].kind, link::LinkMessage::Kind::Exception);
   EXPECT_EQ(ui_.messages[1].id, 0x52);
+  EXPECT_EQ(ui_.messages[0].station, 1);
+  EXPECT_EQ(ui_.messages[1].station, 1);
   EXPECT_TRUE(run_.MonitorMode && session_.Linked());
   EXPECT_TRUE(ui_.continueAsked.empty());
 }
