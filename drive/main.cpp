@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,6 +24,7 @@
 
 #include "drive/DriveServer.h"
 #include "drive/FrameLog.h"
+#include "link/LogTime.h"
 #include "link/StationList.h"
 #include "project/ModelCatalogue.h"
 
@@ -53,7 +55,11 @@ const char* kUsage =
     "                         request on the line, +N: for N requests (default: to the end);\n"
     "                         each station takes its requests up one after another, so a late\n"
     "                         answer also delays the station's answers queued behind it\n"
-    "  --set REG=VALUE        start every station with this register value (repeatable)\n"
+    "  --chaos SEED:PERMILLE  faults drawn at random for long runs: each request meets one with\n"
+    "                         this chance in a thousand (no reply, bad LRC, late 450-2000 ms, an\n"
+    "                         exception, or the station silent for 3-20 s)\n"
+    "  --set REG=VALUE[@STATION]  start every station (or one) with this register value\n"
+    "                         (repeatable)\n"
     "  --fault-code N@STATION  the drive fault code shown in the status word\n"
     "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
     "                         (repeatable)\n"
@@ -72,8 +78,12 @@ struct Options {
   int tcpPort = 0;
   int wireBaud = 0;
   std::vector<Fault> faults;
+  std::optional<Chaos> chaos;
   std::vector<std::pair<int, int>> driveFaults;
-  std::vector<std::pair<int, int>> presets;  // register, value
+  struct Preset {
+    int reg, value, station;  // station 0: every station
+  };
+  std::vector<Preset> presets;
   std::vector<std::pair<int, int>> ignored;  // register ranges whose writes are dropped
 };
 
@@ -162,13 +172,24 @@ bool ParseOptions(int argc, char** argv, Options& o)
       Fault f;
       if (!ParseFault(value(), f)) return false;
       o.faults.push_back(f);
+    } else if (a == "--chaos") {
+      const std::string s = value();
+      const auto colon = s.find(':');
+      if (colon == std::string::npos) return false;
+      Chaos c;
+      c.seed = static_cast<unsigned>(ToInt(s.substr(0, colon)));
+      c.perMille = ToInt(s.substr(colon + 1));
+      if (c.perMille < 0 || c.perMille > 1000) return false;
+      o.chaos = c;
     } else if (a == "--set") {
       const std::string s = value();
       const auto eq = s.find('=');
       if (eq == std::string::npos) return false;
       const int r = ToInt(s.substr(0, eq));
       if (r < 0 || r >= DriveStation::kRegisterSpace) return false;
-      o.presets.emplace_back(r, ToInt(s.substr(eq + 1)));
+      const auto at = s.find('@', eq);
+      const int station = at == std::string::npos ? 0 : ToInt(s.substr(at + 1));
+      o.presets.push_back({r, ToInt(s.substr(eq + 1, at == std::string::npos ? std::string::npos : at - eq - 1)), station});
     } else if (a == "--ignore-write") {
       const std::string s = value();
       const auto dash = s.find('-');
@@ -262,13 +283,16 @@ int main(int argc, char** argv)
   DriveServer server;
   for (const auto& c : o.stations) {
     server.AddStation(c);
-    for (auto [r, v] : o.presets) server.Find(c.address)->Preset(static_cast<uint16_t>(r), static_cast<uint16_t>(v));
+    for (const auto& p : o.presets)
+      if (p.station == 0 || p.station == c.address)
+        server.Find(c.address)->Preset(static_cast<uint16_t>(p.reg), static_cast<uint16_t>(p.value));
   }
   for (const auto& f : o.faults) server.AddFault(f);
   for (auto [first, last] : o.ignored) server.IgnoreWrites(first, last);
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
+  if (o.chaos) server.SetChaos(*o.chaos);
   // Replies are timed to the character; the default 50 us timer slack would blur that.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
@@ -382,6 +406,11 @@ int main(int argc, char** argv)
       if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
       log.Received(frame);
       Answer a = server.Handle(frame);
+      // The faults drawn at random, for the long runs that hold the results against them.
+      if (!a.chaos.empty())
+        std::fprintf(stderr, "%s %03d %s\n",
+                     fv::link::LogTimeText(std::chrono::system_clock::now(), fv::link::LogTime::DateTime).c_str(),
+                     a.station, a.chaos.c_str());
       if (a.reply.empty()) continue;
       Clock::time_point& busy = busyUntil[a.station];
       busy = std::max(arrived, busy) + a.delay;
