@@ -10,7 +10,7 @@ the rows against the faults that explain it.
 
 --stations 254 runs the same against one line of 254 drives. Not part of CI: it takes as long
 as it is asked to. Exit 0 when it passes: RSS growth under 1 MB after the first 5 minutes, no
-wrong value, no pause over 2 s that no fault explains.
+wrong value, no pause over 2 s between polls (those a drawn fault explains are counted apart).
 """
 import argparse
 import csv
@@ -210,7 +210,10 @@ def main():
     print(f"wrong values: {len(wrong)}")
     for w in wrong[:10]:
         print("  ", w)
-    ok = not wrong and not unexplained and growth(1) < RSS_GROWTH_KB and growth(2) < RSS_GROWTH_KB and rows
+    # A pause over the limit fails even when a fault explains it: the faults are what the soak is
+    # for, and a user sees the stall either way. The explained count only says where to look.
+    stalls = sum(g > STALL_S for g in gaps)
+    ok = not wrong and not stalls and growth(1) < RSS_GROWTH_KB and growth(2) < RSS_GROWTH_KB and rows
     print("PASS" if ok else "FAIL")
     return 0 if ok else 1
 

@@ -155,8 +155,9 @@ void PrintCommands::PrintPages() {
     if (pending->Ok()) {
       printer.setOutputFileName(QFile::decodeName(pending->TempPath().c_str()));
       // Nothing printed, nothing written: the old file stays.
-      if (!PaintDocument(printer, job)) return;
-      saved = pending->Commit().Ok;
+      if (job.pages.Pages == 0) return;
+      // A page that could not be drawn or written is a failed print, not a short file.
+      saved = PaintDocument(printer, job) && pending->Commit().Ok;
     }
     if (!saved)
       platform::MessageText(QString::fromLatin1(platform::TextBytes(1010, 80).c_str()) + QStringLiteral("\n\n") + target,
