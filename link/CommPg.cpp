@@ -216,6 +216,15 @@ CommPg::Clock::duration CommPg::LateWindow() const
          std::chrono::microseconds(bits * 1000000 / std::max(1, settings_.baud));
 }
 
+bool CommPg::Owes(int station) const
+{
+  if (station <= kBroadcastStation || station >= static_cast<int>(owed_.size())) return false;
+  std::lock_guard lock(mutex_);
+  const Owed& o = owed_[static_cast<size_t>(station)];
+  // Noise is left out: it must not keep a station passed over for ever.
+  return o.replies > 0 && Clock::now() < o.lastWord + LateWindow();
+}
+
 void CommPg::AwaitOwedReplies()
 {
   // While a station owes answers, the next one may answer an earlier request with the fields
@@ -225,8 +234,15 @@ void CommPg::AwaitOwedReplies()
   if (station_ == kBroadcastStation) return;
   std::unique_lock lock(mutex_);
   Owed& o = owed_[station_];
-  if (o.replies == 0 || o.frame == transmit_) return;
+  if (o.replies == 0) return;
   const auto window = LateWindow();
+  // Quiet for a whole window: what it owes will not come. Forgotten here too when the same
+  // request goes again, or the count would hold its next different request for ever after.
+  if (Clock::now() >= std::max(o.lastWord, lastNoise_) + window) {
+    o.replies = 0;
+    return;
+  }
+  if (o.frame == transmit_) return;
   const auto giveUp = Clock::now() + o.replies * window;
   while (o.replies > 0) {
     const auto until = std::min(std::max(o.lastWord, lastNoise_) + window, giveUp);

@@ -109,6 +109,9 @@ public:
   // Current station address (0 broadcast, 1..254).
   void SetStation(uint8_t station) { station_ = station; }
   uint8_t Station() const { return station_; }
+  // Whether a different request to this station would now wait for answers it still owes (see
+  // kLateReplyWindowMs): a poll of many stations asks the others meanwhile instead of waiting.
+  bool Owes(int station) const;
 
   // The reply of the last request (at most 300 bytes) and what it decodes to.
   std::string Reply() const;

@@ -86,13 +86,14 @@ std::string LinkSummary(LinkUi& ui, const std::vector<int>& asked, const std::ve
 
 std::string WriteSummary(LinkUi& ui, const WriteReport& report)
 {
-  std::vector<int> written, skipped, failed, notWritten;
+  std::vector<int> written, skipped, failed, partly, notWritten;
   for (const StationWrite& s : report.stations) {
     switch (s.end) {
       case StationWriteEnd::Written: written.push_back(s.station); break;
       case StationWriteEnd::Skipped: skipped.push_back(s.station); break;
       case StationWriteEnd::Failed: failed.push_back(s.station); break;
-      case StationWriteEnd::Stopped:
+      // Stopped half-way, a drive holds some new and some old values: not the same as untouched.
+      case StationWriteEnd::Stopped: (s.done > 0 ? partly : notWritten).push_back(s.station); break;
       case StationWriteEnd::NotReached: notWritten.push_back(s.station); break;
     }
   }
@@ -103,6 +104,7 @@ std::string WriteSummary(LinkUi& ui, const WriteReport& report)
   AddLine(out, ui, ui::WrittenLine, written);
   AddLine(out, ui, ui::SkippedLine, skipped);
   AddLine(out, ui, ui::FailedLine, failed);
+  AddLine(out, ui, ui::PartlyWrittenLine, partly);
   AddLine(out, ui, ui::NotWrittenLine, notWritten);
   return out;
 }

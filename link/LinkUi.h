@@ -47,6 +47,7 @@ inline constexpr int WrittenLine = 3103;           // "Written: %s"
 inline constexpr int SkippedLine = 3104;           // "Skipped: %s"
 inline constexpr int FailedLine = 3105;            // "Failed: %s"
 inline constexpr int NotWrittenLine = 3106;        // "Not written: %s"
+inline constexpr int PartlyWrittenLine = 3109;     // "Partly written: %s"
 inline constexpr int WriteStoppedText = 3107;      // "Write stopped."
 inline constexpr int UnknownModelText = 3108;      // the drive's horsepower code %d is unknown
 inline constexpr int DoubleUsedText = 5003;        // "Double Used !!"

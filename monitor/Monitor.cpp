@@ -469,7 +469,15 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
   auto refresh = [&](int row) {
     if (hooks.refresh) hooks.refresh(row);
   };
+  // Among many stations, one that still owes late answers is passed over until it has paid or
+  // its late window is over, so the others' values keep coming meanwhile.
+  auto passOver = [&] {
+    if (laterEnd || !m.session.Comm().Owes(st)) return false;
+    endStep = false;
+    return true;
+  };
   endStep = true;
+  if (passOver()) return {StepResult::Done, st};
   m.session.SetStation(st);
   LinkResult r = m.session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
   if (r != LinkResult::Ok) return Fail(m, r, Row::Station, st);
@@ -480,6 +488,7 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
   }
   endStep = laterEnd;
 
+  if (passOver()) return {StepResult::Done, st};
   if (hooks.linking) hooks.linking(st);
   r = m.session.Request([](CommPg& c) { return c.ReadDriveValues(); });
   if (r != LinkResult::Ok) return Fail(m, r, Row::Station, st);
@@ -489,6 +498,7 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
     refresh(static_cast<int>(&row - m.state.stations.data()));
   }
 
+  if (passOver()) return {StepResult::Done, st};
   if (hooks.linking) hooks.linking(st);
   r = m.session.Request([](CommPg& c) { return c.ReadDriveStatus(); });
   if (r != LinkResult::Ok) return Fail(m, r, Row::Station, st);
@@ -501,6 +511,7 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
     refresh(static_cast<int>(&row - m.state.stations.data()));
   }
 
+  if (passOver()) return {StepResult::Done, st};
   if (hooks.linking) hooks.linking(st);
   const int code = m.state.Table(st).selectedCode;
   r = m.session.Request([code](CommPg& c) { return c.ReadParameter(code); });

@@ -104,6 +104,39 @@ TEST(CliMonitor, AStationFallingSilentDoesNotStopTheOthersOfItsPage)
   EXPECT_EQ(station2, 3) << r.out;
 }
 
+TEST(CliMonitor, AStationOwingAnAnswerIsPassedOverWhileTheOthersArePolled)
+{
+  // Station 1's second poll read (the 4th request on the line, after both link tests) goes
+  // unanswered and its retry is answered: station 1 may still answer the first attempt late,
+  // so its next different read waits; station 2 is asked meanwhile instead of the whole poll
+  // waiting, and station 1 comes back once its late window is over.
+  TempFolder dir;
+  const std::string log = dir.File("drive.log");
+  auto drive = StartDrive({"--stations", "1,2", "--fault", "no-reply@1#4+1", "--log", log});
+  const CliResult r = RunCli({"monitor", drive->Link(), "--stations", "1,2", "--count", "8", "--interval", "500", "--quiet"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> frames;  // "001 rx :01..." per line, without the time
+  for (const std::string& line : Lines(ReadAll(log)))
+    if (const size_t space = line.find(' '); space != std::string::npos) frames.push_back(line.substr(space + 1));
+  // The dropped request is the only one received twice in a row without an answer between.
+  size_t retry = 0;
+  for (size_t i = 1; i < frames.size() && !retry; ++i)
+    if (frames[i] == frames[i - 1] && frames[i].rfind("001 rx ", 0) == 0) retry = i;
+  ASSERT_GT(retry, 0u) << ReadAll(log);
+  ASSERT_LT(retry + 2, frames.size());
+  EXPECT_EQ(frames[retry + 1].rfind("001 tx ", 0), 0u);
+  EXPECT_EQ(frames[retry + 2].rfind("002 rx ", 0), 0u) << "after the retry: " << frames[retry + 2];
+  int rows1 = 0, rows2 = 0;
+  for (const std::string& line : Lines(r.out)) {
+    const auto f = Fields(line);
+    if (f[1] == "1") ++rows1;
+    if (f[1] == "2") ++rows2;
+  }
+  EXPECT_EQ(rows2, 8) << r.out;
+  EXPECT_GE(rows1, 1) << r.out;
+  EXPECT_LT(rows1, 8) << r.out;
+}
+
 TEST(CliMonitor, TwoBusesAtOnce)
 {
   auto a = StartDrive({"--stations", "1"});

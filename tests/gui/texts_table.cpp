@@ -72,7 +72,7 @@ class TextsTable : public QObject {
     // browser opens it, the print preview's zoom, the communication summaries.
     for (int id = 1101; id <= 1121; ++id) expected.push_back(id);
     for (int id : {1055, 7055, 7056, 7057}) expected.push_back(id);
-    for (int id = 3101; id <= 3108; ++id) expected.push_back(id);
+    for (int id = 3101; id <= 3109; ++id) expected.push_back(id);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(platform::TextIds(), expected);
     for (int id : expected) QVERIFY2(!platform::Text(id).isEmpty(), qPrintable(QString::number(id)));

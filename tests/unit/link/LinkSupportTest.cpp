@@ -39,6 +39,10 @@ TEST(WriteSummaryTest, OneLinePerOutcome)
   r.stations = {{1, StationWriteEnd::Written}, {2, StationWriteEnd::Skipped}, {3, StationWriteEnd::Stopped},
                 {4, StationWriteEnd::NotReached}};
   EXPECT_EQ(WriteSummary(ui, r), "Write stopped.\nWritten: 1\nSkipped: 2\nNot written: 3-4");
+  // Stopped after 19 of its 145 parameters, station 3 holds some new values.
+  r.stations[2].done = 19;
+  r.stations[2].total = 145;
+  EXPECT_EQ(WriteSummary(ui, r), "Write stopped.\nWritten: 1\nSkipped: 2\nPartly written: 3\nNot written: 4");
   // Every station of several written, or one station that failed (its message named it):
   // nothing to add.
   r.result = ProcedureResult::Done;

@@ -2,6 +2,9 @@
 // in-process line, answered by the scripted LinkUi.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <set>
 
 #include "ladder/FunctionBlockKind.h"
@@ -433,11 +436,16 @@ TEST_F(Monitoring, RelinkedStationShowsNothingUntilItAnswers)
   EXPECT_FALSE(TextsOf(state_.Table(2)).known);
 
   drives_->Silent(2, false);
+  // Its three unanswered attempts may still be answered late: station 2 is passed over (still
+  // blank) while station 1 is polled, until its late window is over.
+  ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
+  EXPECT_FALSE(TextsOf(state_.Table(2)).known);
+  EXPECT_TRUE(TextsOf(state_.Table(1)).known);
+  std::this_thread::sleep_for(std::chrono::milliseconds(link::kLateReplyWindowMs + 1000));
   ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
   s = TextsOf(state_.Table(2));
   EXPECT_TRUE(s.known);
   EXPECT_EQ(s.busVoltage, "298");
-  EXPECT_TRUE(TextsOf(state_.Table(1)).known);
 }
 
 TEST_F(Monitoring, LaterReadFailureSkipsToTheNextStation)
