@@ -1,12 +1,14 @@
 // Layout arithmetic of the document window and the tool-window anchors.
 #include "app/DocumentLayout.h"
 
+#include <algorithm>
+
 namespace fv::app {
 
-WindowRect DocumentWindowRect(int screenWidth, int screenHeight, bool ladderToolbarShown,
-                              bool highDpi) {
-  return WindowRect{2, 2, screenWidth - 15,
-                    screenHeight + DocumentHeightOffset(ladderToolbarShown, highDpi)};
+WindowRect DocumentWindowRect(int layoutWidth, int clientWidth, int clientHeight) {
+  constexpr int kInset = 2;
+  return WindowRect{kInset, kInset, std::max(0, std::min(layoutWidth - 15, clientWidth - 2 * kInset)),
+                    std::max(0, clientHeight - 2 * kInset)};
 }
 
 LayoutValues ComputeLayoutValues(int physicalWidth, int physicalHeight, bool highDpi) {

@@ -23,15 +23,12 @@ struct LayoutValues {
 // Narrow screens are laid out as if they were 800 pixels wide.
 constexpr int LayoutScreenWidth(int screenWidth) { return screenWidth <= 800 ? 800 : screenWidth; }
 
-// Height offset of the document window: the ladder page leaves room for the ladder toolbar.
-constexpr int DocumentHeightOffset(bool ladderToolbarShown, bool highDpi) {
-  if (ladderToolbarShown) return highDpi ? -146 : -133;
-  return highDpi ? -113 : -100;
-}
-
-// The document window's rectangle for the screen size (width already from LayoutScreenWidth).
-WindowRect DocumentWindowRect(int screenWidth, int screenHeight, bool ladderToolbarShown,
-                              bool highDpi);
+// The document window's rectangle in the client area of `clientWidth` x `clientHeight`: 2
+// pixels in from the top-left corner, as wide as the layout width (from LayoutScreenWidth) less
+// 15 allows inside the client, and down to 2 pixels above the client's bottom edge. It follows
+// the space the toolbars, the status bar and the window manager's decorations leave, whatever
+// their real sizes, so no band of the client shows below it and nothing of it is hidden.
+WindowRect DocumentWindowRect(int layoutWidth, int clientWidth, int clientHeight);
 
 // All layout values for a physical screen size.
 LayoutValues ComputeLayoutValues(int physicalWidth, int physicalHeight, bool highDpi);

@@ -17,6 +17,7 @@
 #include "cli/ProjectCommands.h"
 #include "cli/TerminalLinkUi.h"
 #include "link/LinkProcedures.h"
+#include "link/LinkSupport.h"
 #include "link/StationList.h"
 #include "link/VersionText.h"
 #include "link/RegisterMap.h"
@@ -40,15 +41,18 @@ constexpr const char* kLineHelp =
     "--password-file FILE (else FV_PASSWORD, else asked hidden on a terminal; a password is\n"
     "never taken from the command line), --trace (every frame on stderr with time, direction,\n"
     "outcome and round-trip time; the password register's value masked).\n"
+    "Station numbers are 1..254; a list naming another is refused (exit 1).\n"
     "Exit status: 0 success, 1 usage error or unanswered question, 2 a file that is not a\n"
     "project file, 5 the line or a station failed.\n";
 
 const std::map<std::string_view, std::string> kHelp = {
     {"scan", std::string("Usage: fvcli scan PORT [--stations LIST]\n"
                          "\n"
-                         "Tests each station of LIST (1,3,5-12 or all; default all) with the loopback\n"
-                         "request and prints CSV 'station,version,model,ladder' for every station that\n"
-                         "answered (ladder run or stop). Exit 0 when one answered, 5 when none.\n") +
+                         "Tests each station of LIST (1,3,5-12 or all; default all; separators only,\n"
+                         "such as ',', also stand for every address) with the loopback request and prints\n"
+                         "CSV 'station,version,model,ladder' for every station that answered (ladder run\n"
+                         "or stop), each row as soon as the station has answered. Ctrl+C stops between\n"
+                         "two stations; the rows printed stay. Exit 0 when one answered, 5 when none.\n") +
                  kLineHelp},
     {"read", std::string("Usage: fvcli read PORT --station N --parameters|--ladder -o FILE [--50hz]\n"
                          "\n"
@@ -61,13 +65,17 @@ const std::map<std::string_view, std::string> kHelp = {
                           "\n"
                           "Writes a .qpr or .plc to each station of LIST in turn and prints CSV\n"
                           "'station,result,detail', result one of ok, time-out, bad-reply, exception,\n"
-                          "model-mismatch, verify-mismatch, refused (double-used coils), cancelled; detail\n"
-                          "names the exception code or what differs. --verify reads every written value\n"
+                          "model-mismatch, verify-mismatch, refused (double-used coils), partial,\n"
+                          "not-started; detail names the exception in hex with its text ('exception 54\n"
+                          "Data Over Range !'), how much a station took before it failed or was stopped\n"
+                          "('19/145 parameters'), or what differs. --verify reads every written value\n"
                           "back and compares it with what was sent (3-11, 5-10 and 5-11 as converted for\n"
                           "the drive's version); a difference is verify-mismatch with the parameters\n"
                           "('3-11 wrote 12.0 read 3.0') or blocks ('lines 1-4', 'T2') that differ. A failing\n"
-                          "station does not stop the others unless --stop-on-error. Ctrl+C stops between\n"
-                          "two requests; the station under way and the rest are cancelled.\n"
+                          "station does not stop the others unless --stop-on-error (the rest are then\n"
+                          "not-started). Ctrl+C stops between two requests: the station under way is\n"
+                          "partial with what it took, or not-started when it took nothing; the rest are\n"
+                          "not-started.\n"
                           "--on PORT:LIST (repeatable) writes several buses at once, each on its own line\n"
                           "and thread; the list follows the last colon (tcp://host:4001:1-5). Each bus's\n"
                           "table is printed whole after a line '# PORT', in the order of the --on options;\n"
@@ -77,14 +85,18 @@ const std::map<std::string_view, std::string> kHelp = {
     {"get", std::string("Usage: fvcli get PORT --station N CODE...\n"
                         "\n"
                         "Reads parameters (CODE as 3-11) from station N and prints CSV 'code,value', the\n"
-                        "value as the parameter page shows it. Exit 5 when a read failed.\n") +
+                        "value as the parameter page shows it, once every value was read. Exit 5 when a\n"
+                        "read failed (nothing is printed then).\n") +
                 kLineHelp},
     {"set", std::string("Usage: fvcli set PORT --station N CODE=VALUE...\n"
                         "\n"
-                        "Writes parameters (3-11=12.5) to station N, each checked against its range\n"
-                        "before anything is sent. 15-06 takes 0, 1110, 1111 or 1112; 0 sends nothing,\n"
-                        "the factory resets are asked first (--yes answers). Setting 0-00 to 0 keeps\n"
-                        "3-00 as the drive held it. Exit 5 when a write failed.\n") +
+                        "Writes parameters (3-11=12.5) to station N in the order given, each checked\n"
+                        "against its range before anything is sent. 15-06 takes 0, 1110, 1111 or 1112; 0\n"
+                        "sends nothing, the factory resets are asked first (--yes answers). Setting 0-00\n"
+                        "to 0 keeps 3-00 as the drive held it. Prints CSV 'code,result,detail' for every\n"
+                        "parameter, result one of written, failed (detail: time-out, bad-reply or the\n"
+                        "exception in hex with its text), not-sent (after a failure, Ctrl+C, a refused\n"
+                        "question, or 15-06=0). Exit 5 when a write failed or was not sent for that.\n") +
                 kLineHelp},
     {"run", std::string("Usage: fvcli run PORT --station N\n\nStarts the ladder program of station N.\n") + kLineHelp},
     {"stop", std::string("Usage: fvcli stop PORT --station N\n\nStops the ladder program of station N.\n") + kLineHelp},
@@ -224,26 +236,56 @@ struct Context {
 int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
 {
   const auto entry = o.values.find("--stations");
-  const bool all = entry == o.values.end() || entry->second == "all";
-  const std::string list = all ? std::string() : entry->second;
-  if (link::LinkStations(c.session, c.run, ui, list, all) == link::ProcedureResult::Failed &&
-      !c.session.IsOpen() && c.session.stations.empty())
+  std::string list = entry == o.values.end() ? std::string("all") : entry->second;
+  if (std::string error; !CheckStationList(list, error)) return Usage("scan", error);
+  std::vector<int> stations = link::ParseStationList(list == "all" ? std::string() : list, list == "all").stations;
+  // Separators only stand for every address, as the Link dialog's entry does.
+  if (stations.empty()) stations = link::ParseStationList({}, true).stations;
+
+  link::LinkSession& session = c.session;
+  if (const link::OpenResult r = session.Open(); r != link::OpenResult::Ok) {
+    link::LinkMessage m = link::LinkMessage::Text(link::OpenFailureStringId(r), link::ui::CommunicationCaption, false);
+    m.number = session.settings.port;
+    ui.Show(m);
     return kExitLink;
-  std::vector<int> answered;
-  if (c.session.stations.size() == 1 && c.session.Linked()) answered = c.session.stations;
-  else
-    for (int st : c.session.stations)
-      if (st != 0) answered.push_back(st);
-  link::Unlink(c.session, c.run);
-  for (int st : answered) {
-    if (ui.Cancelled()) break;
-    if (link::LinkStations(c.session, c.run, ui, std::to_string(st), false) == link::ProcedureResult::Done)
-      std::cout << st << ',' << link::VersionText(c.session.driveVersion) << ','
-                << ModelStatusArgument(c.session.driveHorsepower).substr(1) << ','
-                << (c.run.LadderRunning ? "run" : "stop") << '\n';
-    link::Unlink(c.session, c.run);
   }
-  return answered.empty() ? kExitLink : kExitOk;
+  // Each station that answers the loopback gets its row as soon as its identity is read; a
+  // station that answers the loopback but not its identity reads is named on stderr.
+  int rows = 0;
+  ui.ProgressBegin(link::StationLine(ui, stations.front()), static_cast<int>(stations.size()));
+  for (int st : stations) {
+    if (ui.Cancelled()) break;
+    ui.ProgressText(link::StationLine(ui, st));
+    ui.ProgressStep();
+    session.SetStation(st);
+    if (session.Request([](link::CommPg& comm) { return comm.LoopbackTest(); }, link::kLoopbackAttempts) ==
+        link::LinkResult::TimeOut)
+      continue;
+    link::LinkResult r = session.Request([](link::CommPg& comm) { return comm.ReadRunState(); });
+    const bool running = session.LastDigit() != '0';
+    int version = 0;
+    if (r == link::LinkResult::Ok) {
+      r = session.Request([](link::CommPg& comm) { return comm.ReadVersion(); });
+      version = session.Value();
+    }
+    if (r == link::LinkResult::Ok) r = session.Request([](link::CommPg& comm) { return comm.ReadHorsepowerCode(); });
+    if (r != link::LinkResult::Ok) {
+      session.Report(r, ui);
+      continue;
+    }
+    std::cout << st << ',' << link::VersionText(version) << ',' << ModelStatusArgument(session.Value()).substr(1) << ','
+              << (running ? "run" : "stop") << '\n'
+              << std::flush;
+    ++rows;
+  }
+  ui.ProgressEnd();
+  session.Close();
+  if (rows == 0 && !ui.Cancelled()) {
+    link::LinkMessage m = link::LinkMessage::Dialog(link::ui::TimeOutDialog, false);
+    m.detail = link::LinkSummary(ui, stations, std::vector<int>(stations.size(), 0));
+    ui.Show(m);
+  }
+  return rows > 0 ? kExitOk : kExitLink;
 }
 
 int LinkOne(Context& c, TerminalLinkUi& ui, std::string_view command, const Options& o, int& station)
@@ -264,6 +306,14 @@ int Read(Context& c, TerminalLinkUi& ui, const Options& o)
   if (out == o.values.end()) return Usage("read", "-o FILE is needed");
   int station = 0;
   if (int rc = LinkOne(c, ui, "read", o, station); rc != kExitOk) return rc;
+  // The file would name a model the drive never reported.
+  if (!IsKnownModel(c.session.driveHorsepower)) {
+    link::LinkMessage m = link::LinkMessage::Text(link::ui::UnknownModelText, link::ui::ErrorCaption);
+    m.number = c.session.driveHorsepower;
+    ui.Show(m.At(station));
+    link::Unlink(c.session, c.run);
+    return kExitLink;
+  }
   // A new project of the drive's model, as the program's Read fills it.
   c.project.LadderPage = ladder;
   c.project.CompareDocument = false;
@@ -289,14 +339,14 @@ std::string ResultOf(TerminalLinkUi& ui, std::string& detail)
   if (!m) return "time-out";
   using K = link::LinkMessage::Kind;
   if (m->kind == K::Exception) {
-    detail = "exception code " + std::to_string(m->id);
+    detail = TerminalLinkUi::ExceptionLine(static_cast<uint8_t>(m->id));
     return "exception";
   }
   if (m->kind == K::Dialog && m->id == link::ui::CheckSumDialog) return "bad-reply";
   if (m->kind == K::Dialog && m->id == link::ui::TimeOutDialog) return "time-out";
   if (m->kind == K::Text && m->id == link::ui::HorsepowerErrorText) return "model-mismatch";
   // Another refusal (a wrong password, say) keeps its own words so it is not taken for silence.
-  detail = ui.MessageLine(*m);
+  detail = ui.MessageText(*m);
   return "time-out";
 }
 
@@ -333,6 +383,14 @@ struct WriteJob {
   bool stopOnError = false;
 };
 
+// "19/145 parameters": how much of the transfer a station acknowledged.
+std::string Taken(const link::StationWrite& w)
+{
+  return std::to_string(w.done) + "/" + std::to_string(w.total) + (w.parameters ? " parameters" : " blocks");
+}
+
+std::string Joined(const std::string& a, const std::string& b) { return a.empty() ? b : b.empty() ? a : a + "; " + b; }
+
 // Writes the project to each station of the bus in turn, each linked and written alone so that
 // its own outcome can be reported; `done` hears of each station as it ends.
 void WriteBus(Context& c, TerminalLinkUi& ui, const WriteJob& job, const std::vector<int>& stations,
@@ -343,24 +401,36 @@ void WriteBus(Context& c, TerminalLinkUi& ui, const WriteJob& job, const std::ve
     StationReport line{st, {}, {}};
     std::string& result = line.result;
     if (job.refused) result = "refused";
-    else if (stop || ui.Cancelled()) result = "cancelled";
+    else if (stop || ui.Cancelled()) result = "not-started";
     else {
       ui.lastMessage.reset();
       const link::ProcedureResult linked = link::LinkStations(c.session, c.run, ui, std::to_string(st), false);
-      if (linked == link::ProcedureResult::Cancelled) result = "cancelled";
+      if (linked == link::ProcedureResult::Cancelled) result = "not-started";
       else if (linked != link::ProcedureResult::Done) result = ResultOf(ui, line.detail);
       else {
         ui.lastMessage.reset();
         const link::WriteReport w = link::WriteTransfer(c.session, *job.project, c.run, ui, std::to_string(st), false);
-        if (w.result == link::ProcedureResult::Cancelled) result = "cancelled";
-        else if (w.result == link::ProcedureResult::Done && w.written == std::vector<int>{st}) result = "ok";
-        else result = ResultOf(ui, line.detail);
+        const link::StationWrite taken = w.stations.empty() ? link::StationWrite{st} : w.stations.front();
+        if (w.result == link::ProcedureResult::Cancelled) {
+          // Stopped by Ctrl+C: a station that took part of the project is partial.
+          result = taken.done > 0 ? "partial" : "not-started";
+          if (taken.done > 0) line.detail = Taken(taken);
+        } else if (w.result == link::ProcedureResult::Done && w.written == std::vector<int>{st}) {
+          result = "ok";
+        } else {
+          result = ResultOf(ui, line.detail);
+          if (taken.done > 0) line.detail = Joined(line.detail, Taken(taken) + " written");
+        }
         if (result == "ok" && job.verify) {
           ui.lastMessage.reset();
           const link::VerifyReport v = link::VerifyWrite(c.session, *job.project, c.run, ui);
-          if (v.result == link::ProcedureResult::Cancelled) result = "cancelled";
-          else if (v.result != link::ProcedureResult::Done) result = ResultOf(ui, line.detail);
-          else if (!v.differences.empty()) {
+          if (v.result == link::ProcedureResult::Cancelled) {
+            result = "partial";
+            line.detail = Taken(taken) + " written, not verified";
+          } else if (v.result != link::ProcedureResult::Done) {
+            result = ResultOf(ui, line.detail);
+            line.detail = Joined(line.detail, Taken(taken) + " written, not verified");
+          } else if (!v.differences.empty()) {
             result = "verify-mismatch";
             line.detail = DifferenceDetail(v.differences);
           }
@@ -396,6 +466,7 @@ int Write(Context& c, TerminalLinkUi& ui, const Options& o)
       const auto colon = on.rfind(':');
       if (colon == std::string::npos || colon == 0) return Usage("write", "--on PORT:LIST expected, not " + on);
       const std::string list = on.substr(colon + 1);
+      if (std::string error; !CheckStationList(list, error)) return Usage("write", error);
       Bus b{on.substr(0, colon), link::ParseStationList(list, list == "all").stations};
       if (b.stations.empty()) return Usage("write", "no station in " + on);
       buses.push_back(std::move(b));
@@ -404,6 +475,7 @@ int Write(Context& c, TerminalLinkUi& ui, const Options& o)
     const auto entry = o.values.find("--stations");
     if (entry == o.values.end()) return Usage("write", "--stations LIST is needed");
     const bool all = entry->second == "all";
+    if (std::string error; !CheckStationList(entry->second, error)) return Usage("write", error);
     buses.push_back({o.positional[0], link::ParseStationList(entry->second, all).stations});
     if (buses[0].stations.empty()) return Usage("write", "no station in " + entry->second);
   }
@@ -506,6 +578,8 @@ int Get(Context& c, TerminalLinkUi& ui, const Options& o)
   if (codes.empty()) return Usage("get", "CODE... is needed");
   int station = 0;
   if (int rc = LinkOne(c, ui, "get", o, station); rc != kExitOk) return rc;
+  // Printed only when every value was read: a failed get writes nothing.
+  std::string rows;
   int rc = kExitOk;
   for (int code : codes) {
     if (ui.Cancelled()) {
@@ -517,10 +591,11 @@ int Get(Context& c, TerminalLinkUi& ui, const Options& o)
       break;
     }
     const auto value = static_cast<int32_t>(c.session.Value());
-    std::cout << Trimmed(CodeText(code / 100, code % 100)) << ','
-              << Trimmed(FormatSettingText(code / 100, code % 100, value, true)) << '\n';
+    rows += Trimmed(CodeText(code / 100, code % 100)) + ',' +
+            Trimmed(FormatSettingText(code / 100, code % 100, value, true)) + '\n';
   }
   link::Unlink(c.session, c.run);
+  if (rc == kExitOk) std::cout << rows;
   return rc;
 }
 
@@ -549,34 +624,53 @@ int Set(Context& c, TerminalLinkUi& ui, const Options& o)
     writes.emplace_back(*code, value);
   }
   if (writes.empty()) return Usage("set", "CODE=VALUE... is needed");
+  // One row per parameter, in the order given: what happened to it.
+  auto row = [](int code, const std::string& result, const std::string& detail) {
+    std::cout << Trimmed(CodeText(code / 100, code % 100)) << ',' << result << ',' << CsvField(detail) << '\n'
+              << std::flush;
+  };
   int station = 0;
-  if (int rc = LinkOne(c, ui, "set", o, station); rc != kExitOk) return rc;
+  if (int rc = LinkOne(c, ui, "set", o, station); rc != kExitOk) {
+    if (rc == kExitLink)
+      for (const auto& w : writes) row(w.first, "not-sent", "");
+    return rc;
+  }
   int rc = kExitOk;
   for (const auto& [code, value] : writes) {
-    if (ui.Cancelled()) {
+    if (rc != kExitOk || ui.Cancelled()) {
       rc = kExitLink;
-      break;
+      row(code, "not-sent", "");
+      continue;
     }
     if (code == 1506) {
-      if (value == 0) continue;  // asks the drive for nothing
-      if (!ui.AskYesNo(6021 + (value - 1110), 6024)) continue;
-    }
-    std::optional<uint16_t> upper;
-    if (code == 0 && value == 0) {
-      if (!c.session.RequestOrReport([](link::CommPg& comm) { return comm.ReadParameter(300); }, ui)) {
-        rc = kExitLink;
-        break;
+      if (value == 0) {  // asks the drive for nothing
+        row(code, "not-sent", "0 asks nothing");
+        continue;
       }
+      if (!ui.AskYesNo(6021 + (value - 1110), 6024)) {
+        row(code, "not-sent", "declined");
+        continue;
+      }
+    }
+    ui.lastMessage.reset();
+    std::optional<uint16_t> upper;
+    bool ok = true;
+    if (code == 0 && value == 0) {
+      ok = c.session.RequestOrReport([](link::CommPg& comm) { return comm.ReadParameter(300); }, ui);
       upper = c.session.Value();
     }
     const auto v = static_cast<uint16_t>(value);
-    bool ok = c.session.RequestOrReport([code, v](link::CommPg& comm) { return comm.WriteParameter(code, v); }, ui);
+    if (ok) ok = c.session.RequestOrReport([code, v](link::CommPg& comm) { return comm.WriteParameter(code, v); }, ui);
     if (ok && upper)
       ok = c.session.RequestOrReport([u = *upper](link::CommPg& comm) { return comm.WriteParameter(300, u); }, ui);
-    if (!ok) {
-      rc = kExitLink;
-      break;
+    if (ok) {
+      row(code, "written", "");
+      continue;
     }
+    std::string detail;
+    const std::string kind = ResultOf(ui, detail);
+    row(code, "failed", kind == "exception" ? detail : Joined(kind, detail));
+    rc = kExitLink;
   }
   link::Unlink(c.session, c.run);
   return rc;
@@ -614,6 +708,29 @@ bool SetUpCommandLine(std::string_view command, const std::string& port, const s
 }
 
 const char* LineOptionsHelp() { return kLineHelp; }
+
+bool CheckStationList(const std::string& text, std::string& error)
+{
+  if (text == "all") return true;
+  if (text.empty() || text.find_first_not_of("0123456789,-") != std::string::npos) {
+    error = "--stations takes station numbers 1..254 with ',' and '-' (or all), not '" + text + "'";
+    return false;
+  }
+  // The Link dialog clamps 300 to 254 and 0 to 1; a script must never reach a drive it did not
+  // name.
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find_first_not_of("0123456789", at);
+    const std::string number = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    int value = 0;
+    if (!number.empty() && !ParseNumber(number, 1, link::kMaxStation, value)) {
+      error = "no station " + number + " (stations are 1..254)";
+      return false;
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return true;
+}
 
 int RunLinkCommand(std::string_view command, int argc, char** argv)
 {

@@ -18,5 +18,8 @@ bool SetUpCommandLine(std::string_view command, const std::string& port, const s
                       const std::string* format, link::LinkSession& session);
 // The line options' help text shared by the online commands.
 const char* LineOptionsHelp();
+// A --stations (or --on) list: "all", or numbers 1..254 joined by ',' and '-'; false with the
+// reason for anything else.
+bool CheckStationList(const std::string& text, std::string& error);
 
 }  // namespace fv::cli

@@ -162,6 +162,8 @@ bool Parse(int argc, char** argv, MonitorOptions& o, std::string& error)
     error = "PORT --stations LIST or --on PORT:LIST is needed";
     return false;
   }
+  for (const Bus& b : o.buses)
+    if (!CheckStationList(b.list, error)) return false;
   return true;
 }
 

@@ -36,6 +36,19 @@ std::string HeaderVersion(const std::string& header) {
   return std::string{header[10], '.', header[12], header[13]};
 }
 
+// A message of the string table on one line of stderr: its line breaks become spaces.
+std::string OneLine(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string FourDigits(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d", value);
@@ -64,10 +77,10 @@ int LoadProjectFile(const std::string& path, LoadedProject& loaded, std::ostream
   switch (loaded.outcome.Status) {
     case ReadStatus::Ok: break;
     case ReadStatus::OpenFailed:
-      err << path << ": " << ProgramText(kTextErrorOpeningFile) << '\n';
+      err << path << ": " << OneLine(ProgramText(kTextErrorOpeningFile)) << '\n';
       return kExitFile;
     case ReadStatus::NotRecognised:
-      err << path << ": " << ProgramText(kTextNotProjectFile) << '\n';
+      err << path << ": " << OneLine(ProgramText(kTextNotProjectFile)) << '\n';
       return kExitFile;
   }
   LoadDescriptions(project);

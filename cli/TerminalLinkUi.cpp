@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 
 #include "cli/ProgramTexts.h"
+#include "link/Frame.h"
+#include "link/LinkSupport.h"
 
 namespace fv::cli {
 namespace {
@@ -32,6 +36,9 @@ std::string DialogText(int id)
     case link::ui::NotLinkedDialog: return "ZUTH Not Link With PC !!";
     case link::ui::ContinueTimeOutDialog: return "TIME-OUT !! Continue to Next Station ?";
     case link::ui::ContinueDialog: return "Continue to Next Station ?";
+    case 1: return "Build-in PLC Ladder is Disabled !!";
+    case link::LinkUi::kMonitorErrorDialog: return "Communication Error!!";
+    case 55: return "Write Parameter Successfully !!";
     default: return "dialog " + std::to_string(id);
   }
 }
@@ -66,11 +73,23 @@ TerminalLinkUi::~TerminalLinkUi() { signal(SIGINT, SIG_DFL); }
 
 std::string TerminalLinkUi::Text(int id) { return ProgramText(id); }
 
-std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
+std::string TerminalLinkUi::ExceptionLine(uint8_t code)
+{
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", code);
+  const std::string_view text = link::ExceptionText(code);
+  return "exception " + std::string(hex) + (text.empty() ? "" : " " + std::string(text));
+}
+
+std::string TerminalLinkUi::MessageText(const link::LinkMessage& m)
 {
   std::string line;
   switch (m.kind) {
-    case link::LinkMessage::Kind::Dialog: line = DialogText(m.id); break;
+    case link::LinkMessage::Kind::Dialog:
+      // The monitor shows exceptions as dialogs 57..61.
+      if (const auto code = link::ExceptionCodeOfDialog(m.id)) line = ExceptionLine(*code);
+      else line = DialogText(m.id);
+      break;
     case link::LinkMessage::Kind::Text: {
       line = m.id == 0 ? std::string() : Text(m.id);
       if (const auto p = line.find("%d"); p != std::string::npos) line.replace(p, 2, std::to_string(m.number));
@@ -78,16 +97,31 @@ std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
       if (m.id == link::ui::PortOpenFailText && !portName.empty()) line = "cannot open " + portName;
       break;
     }
-    case link::LinkMessage::Kind::Exception: line = "exception " + std::to_string(m.id); break;
+    case link::LinkMessage::Kind::Exception: line = ExceptionLine(static_cast<uint8_t>(m.id)); break;
   }
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
   if (!m.detail.empty()) {
-    std::string detail = m.detail;
-    for (char& c : detail)
-      if (c == '\n' || c == '\r') c = ' ';
+    // Lines of a detail read as one: "Answered: 1-3; No answer: 4".
+    std::string detail;
+    for (char c : m.detail) {
+      if (c == '\r') continue;
+      if (c == '\n') detail += "; ";
+      else detail += c;
+    }
     line += line.empty() ? detail : " " + detail;
   }
   return line;
 }
+
+std::string TerminalLinkUi::MessageLine(const link::LinkMessage& m)
+{
+  std::string line = MessageText(m);
+  if (m.station != 0) line += " " + link::StationNameLine(*this, m.station);
+  return line;
+}
+
+void TerminalLinkUi::Error(const std::string& line) { Emit("fvcli: " + prefix_ + line + "\n"); }
 
 void TerminalLinkUi::Emit(const std::string& text)
 {
@@ -124,42 +158,62 @@ bool TerminalLinkUi::AskYesNo(int textId, int)
 
 // A failing station never stops the others unless the command asked for that: the answer is
 // decided by the command, not by a prompt.
-bool TerminalLinkUi::AskContinue(int, bool) { return !options_.answer || *options_.answer; }
+bool TerminalLinkUi::AskContinue(int, bool, int) { return !options_.answer || *options_.answer; }
 
 // A monitor keeps polling a station that stopped answering (Continue) unless told --no.
 bool TerminalLinkUi::AskMonitorContinue(int station)
 {
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", station);
-  lastMessage = link::LinkMessage::Dialog(link::LinkUi::kMonitorErrorDialog);
-  Emit("fvcli: " + prefix_ + Text(3021) + ' ' + Text(link::ui::StationText) + ": " + number + "\n");
+  lastMessage = link::LinkMessage::Dialog(link::LinkUi::kMonitorErrorDialog).At(station);
+  Error(Text(link::ui::CommunicationErrorText) + ' ' + link::StationNameLine(*this, station));
   return !options_.answer || *options_.answer;
 }
 
 std::optional<int> TerminalLinkUi::ReadPassword(const char* prompt)
 {
+  // The password itself is never shown: a refusal names only where it came from.
   if (!options_.passwordFile.empty()) {
     // One password per line in the order asked; the last line answers any further question.
     std::ifstream in(options_.passwordFile);
+    if (!in) {
+      Error("cannot read the password file " + options_.passwordFile + ": " + std::strerror(errno));
+      return std::nullopt;
+    }
     std::string text, line;
-    for (int i = 0; i <= passwordsRead_ && std::getline(in, line); ++i) text = line;
+    int lineNumber = 0;
+    for (int i = 0; i <= passwordsRead_ && std::getline(in, line); ++i) {
+      text = line;
+      lineNumber = i + 1;
+    }
     ++passwordsRead_;
-    return ParsePassword(text);
+    const std::optional<int> password = ParsePassword(text);
+    if (!password)
+      Error(options_.passwordFile + (lineNumber ? ": line " + std::to_string(lineNumber) : std::string(": empty")) +
+            " is not a password (1..9999)");
+    return password;
   }
-  if (const char* env = std::getenv("FV_PASSWORD")) return ParsePassword(env);
+  if (const char* env = std::getenv("FV_PASSWORD")) {
+    const std::optional<int> password = ParsePassword(env);
+    if (!password) Error("FV_PASSWORD is not a password (1..9999)");
+    return password;
+  }
   if (!stdinTerminal_) throw Unanswered{"Password", "use --password-file or FV_PASSWORD"};
-  std::lock_guard lock(gErrMutex);
-  std::cerr << prefix_ << prompt << std::flush;
-  termios old {};
-  tcgetattr(STDIN_FILENO, &old);
-  termios hidden = old;
-  hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
-  std::string text;
-  std::getline(std::cin, text);
-  tcsetattr(STDIN_FILENO, TCSANOW, &old);
-  std::cerr << '\n';
-  return ParsePassword(text);
+  std::optional<int> password;
+  {
+    std::lock_guard lock(gErrMutex);
+    std::cerr << prefix_ << prompt << std::flush;
+    termios old {};
+    tcgetattr(STDIN_FILENO, &old);
+    termios hidden = old;
+    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+    std::string text;
+    std::getline(std::cin, text);
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::cerr << '\n';
+    password = ParsePassword(text);
+  }
+  if (!password) Error("not a password (1..9999)");
+  return password;
 }
 
 std::optional<int> TerminalLinkUi::AskPassword(int) { return ReadPassword("Password: "); }
@@ -167,7 +221,12 @@ std::optional<int> TerminalLinkUi::AskPassword(int) { return ReadPassword("Passw
 std::optional<int> TerminalLinkUi::AskPasswordChange(const std::function<bool(int)>& oldMatches)
 {
   const std::optional<int> old = ReadPassword("Old password: ");
-  if (!old || !oldMatches(*old)) return std::nullopt;
+  if (!old) return std::nullopt;
+  if (!oldMatches(*old)) {
+    // The program's dialog says so and stays; here the command ends with it.
+    Show(link::LinkMessage::Text(link::ui::PasswordErrorText, link::ui::ErrorMessageCaption).At(pickedStation));
+    return std::nullopt;
+  }
   return ReadPassword("New password: ");
 }
 

@@ -29,7 +29,7 @@ public:
   std::string Text(int id) override;
   void Show(const link::LinkMessage& message) override;
   bool AskYesNo(int textId, int captionId) override;
-  bool AskContinue(int dialogId, bool beep) override;
+  bool AskContinue(int dialogId, bool beep, int station = 0) override;
   bool AskMonitorContinue(int station) override;
   std::optional<int> AskPassword(int dialogId) override;
   std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;
@@ -47,8 +47,15 @@ public:
   // Names the bus of this face: its stderr lines start with the name, progress as plain lines.
   void SetBus(const std::string& name);
 
-  // The text of a message as one line.
+  // The text of a message as one line, its station last ("Station: 007").
   std::string MessageLine(const link::LinkMessage& message);
+  // What a message says without its station: "exception 54 Data Over Range !" for an exception
+  // (the code in hex, as the drives' documentation writes it), "TIME-OUT !!" for dialog 5.
+  std::string MessageText(const link::LinkMessage& message);
+  // "exception 54 Data Over Range !"; a code without a text is only its number.
+  static std::string ExceptionLine(uint8_t code);
+  // Prints a line on stderr as the command's own ("fvcli: ...").
+  void Error(const std::string& line);
   // The last message shown, for the per-station report of write.
   std::optional<link::LinkMessage> lastMessage;
   int pickedStation = 1;  // what PickStation answers: the command's --station

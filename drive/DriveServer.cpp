@@ -35,6 +35,42 @@ const Fault* DriveServer::FaultFor(FaultKind kind, int station) const
   return nullptr;
 }
 
+void DriveServer::SetChaos(const Chaos& chaos)
+{
+  chaos_ = chaos;
+  random_.seed(chaos.seed);
+}
+
+std::optional<Fault> DriveServer::DrawFault(int station)
+{
+  if (!chaos_) return std::nullopt;
+  const auto now = std::chrono::steady_clock::now();
+  if (auto it = droppedUntil_.find(station); it != droppedUntil_.end()) {
+    if (now < it->second) return Fault{FaultKind::NoReply, station};
+    droppedUntil_.erase(it);
+  }
+  if (std::uniform_int_distribution<int>(0, 999)(random_) >= chaos_->perMille) return std::nullopt;
+  Fault f;
+  f.station = station;
+  switch (std::uniform_int_distribution<int>(0, 4)(random_)) {
+    case 0: f.kind = FaultKind::NoReply; break;
+    case 1: f.kind = FaultKind::BadLrc; break;
+    case 2:
+      f.kind = FaultKind::Late;
+      f.lateMs = std::uniform_int_distribution<int>(450, 2000)(random_);
+      break;
+    case 3:
+      f.kind = FaultKind::Exception;
+      f.code = static_cast<uint8_t>(std::uniform_int_distribution<int>(0x51, 0x55)(random_));
+      break;
+    default:
+      f.kind = FaultKind::NoReply;
+      droppedUntil_[station] = now + std::chrono::seconds(std::uniform_int_distribution<int>(3, 20)(random_));
+      break;
+  }
+  return f;
+}
+
 void DriveServer::Advance(int elapsedMs)
 {
   for (auto& [address, station] : stations_) station.Advance(elapsedMs);
@@ -54,15 +90,29 @@ Answer DriveServer::Handle(const std::string& frame)
     return answer;
   }
   DriveStation* station = Find(address);
-  if (!station || FaultFor(FaultKind::NoReply, address)) return answer;
-  std::string reply = Respond(*station, *bytes, frame);
-  if (FaultFor(FaultKind::BadLrc, address)) reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
+  if (!station) return answer;
+  answer.station = address;
+  const std::optional<Fault> drawn = DrawFault(address);
+  const auto drawnIs = [&](FaultKind k) { return drawn && drawn->kind == k; };
+  if (drawn) {
+    static const char* const kWords[] = {"no-reply", "bad-lrc", "lower-case", "late", "exception"};
+    answer.chaos = kWords[static_cast<int>(drawn->kind)];
+    if (drawn->kind == FaultKind::Late) answer.chaos += "=" + std::to_string(drawn->lateMs);
+  }
+  if (drawnIs(FaultKind::NoReply) || FaultFor(FaultKind::NoReply, address)) return answer;
+  std::string reply = drawnIs(FaultKind::Exception)
+                          ? BuildExceptionReply(static_cast<uint8_t>(address), static_cast<uint8_t>((*bytes)[1]), drawn->code)
+                          : Respond(*station, *bytes, frame);
+  if (drawnIs(FaultKind::BadLrc) || FaultFor(FaultKind::BadLrc, address))
+    reply[reply.size() - 3] = reply[reply.size() - 3] == '0' ? '1' : '0';
   if (FaultFor(FaultKind::LowerCase, address))
     for (char& c : reply) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (wireBaud_ > 0)
     answer.delay = std::chrono::microseconds(static_cast<int64_t>(frame.size() + reply.size()) * 10 * 1000000 / wireBaud_);
   if (const Fault* late = FaultFor(FaultKind::Late, address)) answer.delay += std::chrono::milliseconds(late->lateMs);
+  if (drawnIs(FaultKind::Late)) answer.delay += std::chrono::milliseconds(drawn->lateMs);
   answer.reply = std::move(reply);
+  answer.station = address;
   return answer;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,18 @@ struct Fault {
   int count = 0;            // for this many requests; 0 to the end
 };
 
+// Faults drawn at random, for long runs: each request to a station meets one with this chance;
+// a drop silences the station for a few seconds, as a drive that loses power and comes back.
+struct Chaos {
+  unsigned seed = 1;
+  int perMille = 0;  // chance of a fault per request
+};
+
 struct Answer {
   std::string reply;                      // empty: no reply
-  std::chrono::microseconds delay{0};     // wait before sending, from the request's arrival
+  std::chrono::microseconds delay{0};     // the station's time for it, from when it takes it up
+  int station = 0;                        // who answers
+  std::string chaos;                      // the fault Chaos drew for this request, in words
 };
 
 class DriveServer {
@@ -39,6 +49,7 @@ public:
   void IgnoreWrites(int first, int last) { ignored_.emplace_back(first, last); }
   // Replies are delayed by the time the request and the reply take on a line of this speed.
   void SetWireBaud(int baud) { wireBaud_ = baud; }
+  void SetChaos(const Chaos& chaos);
 
   // One request frame, from ':' to its line feed.
   Answer Handle(const std::string& frame);
@@ -52,12 +63,17 @@ private:
   // Writes `values` from `first`, then puts back what the ignored registers held.
   uint8_t Write(DriveStation& station, uint16_t first, const std::vector<uint16_t>& values);
   const Fault* FaultFor(FaultKind kind, int station) const;
+  // A fault drawn for this request under Chaos, or none.
+  std::optional<Fault> DrawFault(int station);
 
   std::map<int, DriveStation> stations_;
   std::vector<Fault> faults_;
   std::vector<std::pair<int, int>> ignored_;  // register ranges whose writes are dropped
   int wireBaud_ = 0;
   int requests_ = 0;  // well-formed requests seen so far, the one being answered included
+  std::optional<Chaos> chaos_;
+  std::mt19937 random_;
+  std::map<int, std::chrono::steady_clock::time_point> droppedUntil_;  // by station
 };
 
 }  // namespace fv::drive

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,11 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "drive/DriveServer.h"
 #include "drive/FrameLog.h"
+#include "link/LogTime.h"
 #include "link/StationList.h"
 #include "project/ModelCatalogue.h"
 
@@ -48,8 +52,14 @@ const char* kUsage =
     "  --wire-baud BAUD       delay each reply by its line time at this speed (0: at once)\n"
     "  --fault KIND[@STATION][#K[+N]]  no-reply | bad-lrc | lower-case | late[=MS] |\n"
     "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
-    "                         request on the line, +N: for N requests (default: to the end)\n"
-    "  --set REG=VALUE        start every station with this register value (repeatable)\n"
+    "                         request on the line, +N: for N requests (default: to the end);\n"
+    "                         each station takes its requests up one after another, so a late\n"
+    "                         answer also delays the station's answers queued behind it\n"
+    "  --chaos SEED:PERMILLE  faults drawn at random for long runs: each request meets one with\n"
+    "                         this chance in a thousand (no reply, bad LRC, late 450-2000 ms, an\n"
+    "                         exception, or the station silent for 3-20 s)\n"
+    "  --set REG=VALUE[@STATION]  start every station (or one) with this register value\n"
+    "                         (repeatable)\n"
     "  --fault-code N@STATION  the drive fault code shown in the status word\n"
     "  --ignore-write REG[-REG]  acknowledge writes to these registers but keep the old values\n"
     "                         (repeatable)\n"
@@ -68,8 +78,12 @@ struct Options {
   int tcpPort = 0;
   int wireBaud = 0;
   std::vector<Fault> faults;
+  std::optional<Chaos> chaos;
   std::vector<std::pair<int, int>> driveFaults;
-  std::vector<std::pair<int, int>> presets;  // register, value
+  struct Preset {
+    int reg, value, station;  // station 0: every station
+  };
+  std::vector<Preset> presets;
   std::vector<std::pair<int, int>> ignored;  // register ranges whose writes are dropped
 };
 
@@ -158,13 +172,24 @@ bool ParseOptions(int argc, char** argv, Options& o)
       Fault f;
       if (!ParseFault(value(), f)) return false;
       o.faults.push_back(f);
+    } else if (a == "--chaos") {
+      const std::string s = value();
+      const auto colon = s.find(':');
+      if (colon == std::string::npos) return false;
+      Chaos c;
+      c.seed = static_cast<unsigned>(ToInt(s.substr(0, colon)));
+      c.perMille = ToInt(s.substr(colon + 1));
+      if (c.perMille < 0 || c.perMille > 1000) return false;
+      o.chaos = c;
     } else if (a == "--set") {
       const std::string s = value();
       const auto eq = s.find('=');
       if (eq == std::string::npos) return false;
       const int r = ToInt(s.substr(0, eq));
       if (r < 0 || r >= DriveStation::kRegisterSpace) return false;
-      o.presets.emplace_back(r, ToInt(s.substr(eq + 1)));
+      const auto at = s.find('@', eq);
+      const int station = at == std::string::npos ? 0 : ToInt(s.substr(at + 1));
+      o.presets.push_back({r, ToInt(s.substr(eq + 1, at == std::string::npos ? std::string::npos : at - eq - 1)), station});
     } else if (a == "--ignore-write") {
       const std::string s = value();
       const auto dash = s.find('-');
@@ -258,13 +283,16 @@ int main(int argc, char** argv)
   DriveServer server;
   for (const auto& c : o.stations) {
     server.AddStation(c);
-    for (auto [r, v] : o.presets) server.Find(c.address)->Preset(static_cast<uint16_t>(r), static_cast<uint16_t>(v));
+    for (const auto& p : o.presets)
+      if (p.station == 0 || p.station == c.address)
+        server.Find(c.address)->Preset(static_cast<uint16_t>(p.reg), static_cast<uint16_t>(p.value));
   }
   for (const auto& f : o.faults) server.AddFault(f);
   for (auto [first, last] : o.ignored) server.IgnoreWrites(first, last);
   for (auto [station, code] : o.driveFaults)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
+  if (o.chaos) server.SetChaos(*o.chaos);
   // Replies are timed to the character; the default 50 us timer slack would blur that.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
@@ -310,16 +338,42 @@ int main(int argc, char** argv)
 
   std::string pending;
   auto last = Clock::now();
-  bool stop = false;
-  while (!stop) {
+  // Answers waiting for their time, in the order they go out. A station takes its requests up
+  // one after another, as a drive with a receive queue does: a request that comes while it is
+  // still working on an earlier one is taken up when that one has been answered.
+  struct Outgoing {
+    Clock::time_point due;
+    std::string reply, request;
+  };
+  std::vector<Outgoing> outgoing;
+  std::map<int, Clock::time_point> busyUntil;
+  auto sendDue = [&] {
+    const auto now = Clock::now();
+    size_t sent = 0;
+    for (; sent < outgoing.size() && outgoing[sent].due <= now; ++sent) {
+      if (line >= 0) WriteAll(line, outgoing[sent].reply);
+      log.Sent(outgoing[sent].reply, outgoing[sent].request);
+    }
+    outgoing.erase(outgoing.begin(), outgoing.begin() + static_cast<long>(sent));
+  };
+  for (;;) {
+    int timeout = 50;
+    if (!outgoing.empty()) {
+      const auto left = std::chrono::floor<std::chrono::milliseconds>(outgoing.front().due - Clock::now()).count();
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 50));
+    }
     pollfd p[2] = {{signals, POLLIN, 0}, {line >= 0 ? line : listener, POLLIN, 0}};
-    const int ready = poll(p, 2, 50);
+    const int ready = poll(p, 2, timeout);
     const auto now = Clock::now();
     const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
     if (elapsed > 0) {
       server.Advance(elapsed);
       last += std::chrono::milliseconds(elapsed);
     }
+    // Answers are timed to the character: the last part of the wait is a sleep, not a poll.
+    if (ready == 0 && !outgoing.empty() && outgoing.front().due - now < std::chrono::milliseconds(2))
+      std::this_thread::sleep_until(outgoing.front().due);
+    sendDue();
     if (ready <= 0) continue;
     if (p[0].revents) break;
     if (line < 0) {
@@ -335,6 +389,8 @@ int main(int argc, char** argv)
       if (listener >= 0) {  // the TCP client left; wait for the next
         close(line);
         line = -1;
+        outgoing.clear();
+        busyUntil.clear();
         continue;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -349,12 +405,21 @@ int main(int argc, char** argv)
       // Noise before the colon is not part of the frame.
       if (auto colon = frame.rfind(':'); colon != std::string::npos) frame.erase(0, colon);
       log.Received(frame);
-      const Answer a = server.Handle(frame);
+      Answer a = server.Handle(frame);
+      // The faults drawn at random, for the long runs that hold the results against them.
+      if (!a.chaos.empty())
+        std::fprintf(stderr, "%s %03d %s\n",
+                     fv::link::LogTimeText(std::chrono::system_clock::now(), fv::link::LogTime::DateTime).c_str(),
+                     a.station, a.chaos.c_str());
       if (a.reply.empty()) continue;
-      std::this_thread::sleep_until(arrived + a.delay);
-      WriteAll(line, a.reply);
-      log.Sent(a.reply, frame);
+      Clock::time_point& busy = busyUntil[a.station];
+      busy = std::max(arrived, busy) + a.delay;
+      Outgoing o{busy, std::move(a.reply), frame};
+      outgoing.insert(std::upper_bound(outgoing.begin(), outgoing.end(), o,
+                                       [](const Outgoing& x, const Outgoing& y) { return x.due < y.due; }),
+                      std::move(o));
     }
+    sendDue();
     if (pending.size() > 4096) pending.clear();
   }
   if (!o.link.empty()) {

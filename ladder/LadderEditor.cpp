@@ -72,6 +72,12 @@ int LadderRowsThatFit(int pageHeight) {
   return std::max(1, (pageHeight - kGridTop - kBottomBorder) / kRowHeight);
 }
 
+StripLines StripLinesFor(int visibleHeight, int lineHeight) {
+  const StripLines full;
+  if (full.Y(kStripLastLine) + lineHeight <= visibleHeight) return full;
+  return StripLines{36, 15};
+}
+
 int LadderEditor::Rows() const {
   const int rows = fitRows_ > 0 ? std::min(run_.LadderRowsVisible, fitRows_) : run_.LadderRowsVisible;
   return std::clamp(rows, 1, kProgramLines);

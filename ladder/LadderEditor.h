@@ -98,6 +98,18 @@ enum class ReplaceDirection { Down = 0, Up = 1, AllRange = 2 };
 // 60 pixels, and the bottom border needs 2 pixels below the last row. At least one.
 int LadderRowsThatFit(int pageHeight);
 
+// The lines of the I/O strip left of the rows: the legend at Top, then 21 more lines every Step
+// pixels. At y 70 in 17-pixel steps when the page shows all of that; a page too short for it (a
+// small screen, or a large scale factor) gets the header's own 15-pixel steps from just below the
+// header, so the strip's last row ("AIN   R1 R2" and its marks) stays in view.
+struct StripLines {
+  int Top = 70;
+  int Step = 17;
+  int Y(int line) const { return Top + Step * line; }
+};
+inline constexpr int kStripLastLine = 21;
+StripLines StripLinesFor(int visibleHeight, int lineHeight);
+
 class LadderEditor {
  public:
   LadderEditor(ProjectData& project, RunState& run, LadderSession& session, LadderEditUi& ui);

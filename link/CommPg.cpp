@@ -83,11 +83,12 @@ OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings
   if (!line->Configure(settings)) return Opened(OpenResult::SettingsRejected, settings.port);
   line_ = std::move(line);
   settings_ = settings;
-  owed_.reset();
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
     receiveLength_ = 0;
+    owed_.fill({});
+    lastNoise_ = {};
   }
   receiveClosed_ = true;
   armed_ = false;
@@ -111,9 +112,9 @@ void CommPg::ClosePort()
   line_->Interrupt();
   if (receiver_.joinable()) receiver_.join();
   line_.reset();
-  owed_.reset();
   std::lock_guard lock(mutex_);
   queue_.clear();
+  owed_.fill({});
 }
 
 void CommPg::ReceiveThread()
@@ -137,25 +138,40 @@ void CommPg::ReceiveThread()
 
 void CommPg::TakeFrames()
 {
-  // Each line feed ends a frame. The first that answers the request is the reply, cut to the
-  // receive buffer; frames before it are strays and dropped; bytes after it wait for the purge.
-  while (armed_ && !receiveClosed_ && awaitingReply_) {
+  // Each line feed ends a frame. The first that answers the request being waited for is its
+  // reply, cut to the receive buffer; every other frame is a stray and dropped. Either way a
+  // station's frame is one of the answers it owed.
+  const auto now = Clock::now();
+  for (;;) {
     const auto lf = std::find(queue_.begin(), queue_.end(), '\n');
     if (lf == queue_.end()) return;
     const size_t length = static_cast<size_t>(lf - queue_.begin()) + 1;
     const size_t take = std::min(length, kReceiveBufferSize);
     const std::string_view frame(reinterpret_cast<const char*>(queue_.data()), take);
-    const bool answers = ReplyAnswers(expected_, frame);
+    const bool answers = armed_ && !receiveClosed_ && awaitingReply_ && ReplyAnswers(expected_, frame);
+    Heard(frame, now);
     if (answers) {
       std::copy_n(frame.begin(), take, receiveBuffer_.begin());
       receiveLength_ = take;
+      awaitingReply_ = false;
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(length));
-    if (answers) {
-      awaitingReply_ = false;
-      replied_.notify_all();
-    }
+    replied_.notify_all();
   }
+}
+
+void CommPg::Heard(std::string_view frame, Clock::time_point now)
+{
+  // A damaged answer still names its station when its address field reads as one that owes;
+  // a frame that names none may be anyone's answer, so it only shows that the line is busy.
+  const auto station = frame.size() >= 3 && frame[0] == ':' ? ReplyStation(frame) : std::nullopt;
+  if (!station || *station == kBroadcastStation || owed_[*station].replies == 0) {
+    if (!station) lastNoise_ = now;
+    return;
+  }
+  Owed& o = owed_[*station];
+  --o.replies;
+  o.lastWord = now;
 }
 
 void CommPg::Purge()
@@ -167,12 +183,18 @@ void CommPg::Purge()
 
 void CommPg::OpenReceive(std::string_view request)
 {
-  // Opened before the write: a station that answers at once must not beat the wait.
+  // Opened before the write: a station that answers at once must not beat the wait, nor its
+  // answer the count of what it owes.
   std::lock_guard lock(mutex_);
   expected_.assign(request);
   awaitingReply_ = true;
   receiveLength_ = 0;
   receiveClosed_ = false;
+  if (station_ != kBroadcastStation) {
+    Owed& o = owed_[station_];
+    o.frame.assign(request);
+    ++o.replies;
+  }
   TakeFrames();
 }
 
@@ -186,23 +208,32 @@ bool CommPg::WaitReply(Clock::time_point deadline)
   return replied;
 }
 
-void CommPg::DrainOwedReply()
+CommPg::Clock::duration CommPg::LateWindow() const
 {
-  // A station that answered too late for one request answers it later still, in the time of
-  // the next: its late reply cannot be told from the next reply by its fields when both read as
-  // many registers. So before a different request goes to that station, its late reply is given
-  // the rest of its time and dropped. A retry of the same request needs no wait: the late reply
-  // answers it as well.
-  if (!owed_) return;
-  if (Clock::now() >= owed_->until) {
-    owed_.reset();
-    return;
+  // 11 bits a character covers every data format; the longest frame is a full receive buffer.
+  const auto bits = static_cast<int64_t>(transmit_.size() + kReceiveBufferSize) * 11;
+  return std::chrono::milliseconds(kLateReplyWindowMs) +
+         std::chrono::microseconds(bits * 1000000 / std::max(1, settings_.baud));
+}
+
+void CommPg::AwaitOwedReplies()
+{
+  // While a station owes answers, the next one may answer an earlier request with the fields
+  // of this one (two reads of one register each, say): a different request waits until the
+  // station has paid or has been quiet for the late window. Each owed answer gets at most one
+  // window, so a line full of noise cannot hold the request for ever.
+  if (station_ == kBroadcastStation) return;
+  std::unique_lock lock(mutex_);
+  Owed& o = owed_[station_];
+  if (o.replies == 0 || o.frame == transmit_) return;
+  const auto window = LateWindow();
+  const auto giveUp = Clock::now() + o.replies * window;
+  while (o.replies > 0) {
+    const auto until = std::min(std::max(o.lastWord, lastNoise_) + window, giveUp);
+    if (Clock::now() >= until) break;
+    replied_.wait_until(lock, until);
   }
-  if (owed_->frame == transmit_ || ReplyStation(owed_->frame) != ReplyStation(transmit_)) return;
-  armed_ = true;
-  OpenReceive(owed_->frame);
-  WaitReply(owed_->until);
-  owed_.reset();
+  o.replies = 0;  // what has not come by now is not waited for
 }
 
 void CommPg::Transact()
@@ -215,22 +246,25 @@ void CommPg::Transact()
     awaitingReply_ = true;
     return;
   }
-  DrainOwedReply();
+  AwaitOwedReplies();
   armed_ = true;
   Purge();
   OpenReceive(transmit_);
   if (!line_->Write(reinterpret_cast<const uint8_t*>(transmit_.data()), transmit_.size())) {
-    // The line would not take the frame: the same as a station that never answers.
+    // The line would not take the frame: the same as a station that never answers, except that
+    // nothing is owed for it.
     std::lock_guard lock(mutex_);
     armed_ = false;
     receiveClosed_ = true;
+    if (station_ != kBroadcastStation && owed_[station_].replies > 0) --owed_[station_].replies;
     return;
   }
   const auto sent = Clock::now();
+  if (station_ != kBroadcastStation) {
+    std::lock_guard lock(mutex_);
+    owed_[station_].lastWord = sent;
+  }
   const bool replied = WaitReply(sent + std::chrono::milliseconds(kReplyTimeoutMs));
-  // Broadcasts are never answered, so nothing is owed for them.
-  if (ReplyStation(transmit_) != kBroadcastStation && (!replied || (owed_ && owed_->frame == transmit_)))
-    owed_ = Owed{transmit_, sent + std::chrono::milliseconds(2 * kReplyTimeoutMs)};
   if (!replied) return;
   const ReplyCheck check = CheckReply(Reply());
   replyBad_ = check.bad;

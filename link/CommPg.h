@@ -29,6 +29,15 @@ inline constexpr int kPauseBeforeWriteMs = 2;
 inline constexpr int kAttempts = 3;
 inline constexpr int kLoopbackAttempts = 2;
 
+// A station answers every attempt once, in order, however late; an answer that comes after
+// its attempt's 500 ms may carry the same fields as the answer to the next request. So after an
+// attempt went unanswered, a different request to that station waits until every answer still
+// owed has come, or until the station has been quiet for this long plus the line time of the
+// longest frame at the line's speed; what comes meanwhile is dropped. A retry of the same
+// request takes any answer that fits it. Answers up to 2 s late are told apart; the rest of
+// the window is room for a loaded machine.
+inline constexpr int kLateReplyWindowMs = 2500;
+
 // Result of a request, looked at in this order: time-out, bad reply, exception.
 enum class LinkResult {
   Ok,
@@ -150,10 +159,11 @@ private:
   bool ReplyBad() const { return replyBad_.load(); }
   bool ExceptionReply() const { return exceptionReply_.load(); }
 
-  // A request that timed out: its reply may still come while the station is asked something else.
+  // What one station still owes: every attempt sent is answered once, in order, however late.
   struct Owed {
-    std::string frame;
-    Clock::time_point until;  // no reply is waited for after this
+    std::string frame;             // the last request sent to it
+    int replies = 0;               // attempts sent minus answers heard
+    Clock::time_point lastWord{};  // when the last request went to it or its last answer came
   };
 
   LinkResult Send(std::string frame, int expectedRegisters);
@@ -161,7 +171,9 @@ private:
   void TakeFrames();
   void OpenReceive(std::string_view request);
   bool WaitReply(Clock::time_point deadline);
-  void DrainOwedReply();
+  void Heard(std::string_view frame, Clock::time_point now);
+  void AwaitOwedReplies();
+  Clock::duration LateWindow() const;
   void Purge();
   OpenResult Opened(OpenResult r, int port);
 
@@ -171,7 +183,6 @@ private:
   std::thread receiver_;
   uint8_t station_ = 1;
   std::string transmit_;
-  std::optional<Owed> owed_;  // window thread only
   std::function<void(const FrameTrace&)> trace_;
 
   std::atomic<bool> running_{false};
@@ -182,12 +193,15 @@ private:
   std::atomic<bool> exceptionReply_{false};
 
   // Guarded by mutex_: the bytes the line delivered so far (the driver queue), the request the
-  // reply must answer, and the reply. The receive thread takes bytes from the line only while
-  // holding it, so a purge never races with bytes on their way into the queue.
+  // reply must answer, what each station still owes, and the reply. The receive thread takes
+  // bytes from the line only while holding it, so a purge never races with bytes on their way
+  // into the queue.
   mutable std::mutex mutex_;
   std::condition_variable replied_;
   std::vector<uint8_t> queue_;
   std::string expected_;  // the request frame being answered
+  std::array<Owed, 256> owed_{};  // by station address
+  Clock::time_point lastNoise_{};  // a frame that names no station may be anyone's answer
   std::array<char, kReceiveBufferSize> receiveBuffer_{};
   size_t receiveLength_ = 0;
 };

@@ -25,6 +25,12 @@ std::optional<int> ExceptionDialogId(uint8_t code)
   return 57 + (code - 0x51);
 }
 
+std::optional<uint8_t> ExceptionCodeOfDialog(int dialogId)
+{
+  if (dialogId < 57 || dialogId > 61) return std::nullopt;
+  return static_cast<uint8_t>(0x51 + (dialogId - 57));
+}
+
 std::string_view ExceptionText(uint8_t code)
 {
   if (code < 0x51 || code > 0x55) return {};

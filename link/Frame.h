@@ -41,8 +41,9 @@ enum class ExceptionCode : uint8_t {
 std::optional<int> ExceptionStringId(uint8_t code);
 // The message text of a known code, empty for any other.
 std::string_view ExceptionText(uint8_t code);
-// Dialog (57..61) that shows a known code during monitoring, nullopt for any other.
+// Dialog (57..61) that shows a known code during monitoring, nullopt for any other; and back.
 std::optional<int> ExceptionDialogId(uint8_t code);
+std::optional<uint8_t> ExceptionCodeOfDialog(int dialogId);
 inline constexpr int kExceptionCaptionId = 3001;  // "Error"
 
 // How a reply turned out, in the order callers must look at it.

@@ -54,7 +54,8 @@ struct ReadReport {
 };
 
 // Read: password (ladder only), version, horsepower code, then every block into the staging copy,
-// which replaces the project's program or parameter values only when all succeeded.
+// which replaces the project's program or parameter values only when all succeeded. A parameter
+// Read of a drive whose horsepower code names no model is refused: its defaults are unknown.
 ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& run, LinkUi& ui,
                         const ReadRequest& request);
 
@@ -62,10 +63,30 @@ ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& ru
 // resets the settings to the model's defaults after a Read, then puts these back.
 void ApplyStagedParameters(ProjectData& project, const TransferStaging& staging);
 
+// How a Write ended at one of its stations.
+enum class StationWriteEnd {
+  Written,     // every request acknowledged
+  Skipped,     // it failed and the user went on with the next station
+  Failed,      // it failed and the Write stopped there
+  Stopped,     // the user stopped the Write while this station was under way
+  NotReached,  // the Write ended before it came to this station
+};
+
+struct StationWrite {
+  int station = 0;
+  StationWriteEnd end = StationWriteEnd::NotReached;
+  // Parameters (or ladder blocks) it acknowledged, of the `total` the Write sends it.
+  int done = 0;
+  int total = 0;
+  bool parameters = true;
+};
+
 struct WriteReport {
   ProcedureResult result = ProcedureResult::Failed;
   // Stations that received every request (0 for the broadcast address).
   std::vector<int> written;
+  // Every station of the Write in order, with how it ended.
+  std::vector<StationWrite> stations;
 };
 
 // Refuses a ladder whose T, C, G, H or F coils are used twice ("Double Used !!" and the list);

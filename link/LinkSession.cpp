@@ -25,11 +25,13 @@ LinkResult LinkSession::Request(const Builder& builder, int attempts)
 
 void LinkSession::Report(LinkResult result, LinkUi& ui, OutcomeStyle style)
 {
+  // The message names the station that failed; nobody answers the broadcast address.
+  const int st = comm_.Station() == kBroadcastStation ? 0 : comm_.Station();
   switch (result) {
     case LinkResult::Ok: return;
-    case LinkResult::TimeOut: ui.Show(LinkMessage::Dialog(ui::TimeOutDialog, style.timeOutBeep)); return;
-    case LinkResult::BadReply: ui.Show(LinkMessage::Dialog(ui::CheckSumDialog)); return;
-    case LinkResult::Exception: ui.Show(LinkMessage::Exception(comm_.ExceptionCodeOfReply())); return;
+    case LinkResult::TimeOut: ui.Show(LinkMessage::Dialog(ui::TimeOutDialog, style.timeOutBeep).At(st)); return;
+    case LinkResult::BadReply: ui.Show(LinkMessage::Dialog(ui::CheckSumDialog).At(st)); return;
+    case LinkResult::Exception: ui.Show(LinkMessage::Exception(comm_.ExceptionCodeOfReply()).At(st)); return;
     case LinkResult::NotLinked: ui.Show(LinkMessage::Dialog(ui::NotLinkedDialog)); return;
     // A builder that refused its arguments sent nothing; the procedures never ask for that, and
     // a dialog about the line would mislead, so the command just stops.

@@ -61,7 +61,8 @@ public:
   LinkResult Request(const Builder& builder, int attempts = kAttempts);
   // The same, then the standard handling of a failure through `ui`; true when it succeeded.
   bool RequestOrReport(const Builder& builder, LinkUi& ui, OutcomeStyle style = {});
-  // The message of a failed request: dialog 5, dialog 6 or the exception of the reply.
+  // The message of a failed request, naming the current station: dialog 5, dialog 6 or the
+  // exception of the reply.
   void Report(LinkResult result, LinkUi& ui, OutcomeStyle style = {});
 
   // Register k of the last reply (0 when the reply does not carry it).

@@ -34,6 +34,15 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
     session.Close();
     return r == LinkResult::Ok ? ProcedureResult::Cancelled : ProcedureResult::Failed;
   };
+  // None of several stations answered: the time-out names them all, not the last one asked.
+  const auto noneAnswered = [&](const std::vector<int>& asked) {
+    ui.WaitEnd();
+    LinkMessage m = LinkMessage::Dialog(ui::TimeOutDialog);
+    m.detail = LinkSummary(ui, asked, std::vector<int>(asked.size(), 0));
+    Tell(run, ui, m);
+    session.Close();
+    return ProcedureResult::Failed;
+  };
 
   if (const OpenResult o = session.Open(); o != OpenResult::Ok) {
     ui.WaitEnd();
@@ -59,7 +68,7 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
       else if (first == 0) first = st;
     }
     ui.ProgressEnd();
-    if (first == 0) return fail(LinkResult::TimeOut);
+    if (first == 0) return noneAnswered(list.stations);
     session.SetStation(first);
   } else if (count == 0) {
     bool any = false;
@@ -68,7 +77,11 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
       session.SetStation(st);
       if (Loopback(session) != LinkResult::TimeOut) any = true;
     }
-    if (!any) return fail(LinkResult::TimeOut);
+    if (!any) {
+      std::vector<int> every(kMaxStation);
+      for (int st = 1; st <= kMaxStation; ++st) every[static_cast<size_t>(st - 1)] = st;
+      return noneAnswered(every);
+    }
   } else {
     session.SetStation(session.stations.front());
     LinkResult r = session.Request([](CommPg& c) { return c.ReadRunState(); });

@@ -1,6 +1,7 @@
 // Messages with communication busy set, and the progress lines of the link procedures.
 #include "link/LinkSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fv::link {
@@ -33,6 +34,77 @@ std::string ParameterLine(const std::string& blockText, int code)
   char tail[16];
   std::snprintf(tail, sizeof tail, ", %d-%02d", code / 100, code % 100);
   return blockText + tail;
+}
+
+std::string StationNameLine(LinkUi& ui, int station)
+{
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", station);
+  return ui.Text(ui::StationText) + ": " + number;
+}
+
+std::string StationRanges(std::vector<int> stations)
+{
+  std::sort(stations.begin(), stations.end());
+  stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+  std::string out;
+  for (size_t i = 0; i < stations.size();) {
+    size_t j = i;
+    while (j + 1 < stations.size() && stations[j + 1] == stations[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(stations[i]);
+    if (j > i) out += "-" + std::to_string(stations[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+namespace {
+
+// One summary line: string `id` with the stations in place of its "%s"; nothing without stations.
+void AddLine(std::string& out, LinkUi& ui, int id, const std::vector<int>& stations)
+{
+  if (stations.empty()) return;
+  std::string line = ui.Text(id);
+  if (const auto p = line.find("%s"); p != std::string::npos) line.replace(p, 2, StationRanges(stations));
+  if (!out.empty()) out += '\n';
+  out += line;
+}
+
+}  // namespace
+
+std::string LinkSummary(LinkUi& ui, const std::vector<int>& asked, const std::vector<int>& linked)
+{
+  std::vector<int> answered, absent;
+  for (size_t i = 0; i < asked.size(); ++i) (i < linked.size() && linked[i] != 0 ? answered : absent).push_back(asked[i]);
+  if (absent.empty()) return {};
+  std::string out;
+  AddLine(out, ui, ui::AnsweredLine, answered);
+  AddLine(out, ui, ui::NoAnswerLine, absent);
+  return out;
+}
+
+std::string WriteSummary(LinkUi& ui, const WriteReport& report)
+{
+  std::vector<int> written, skipped, failed, notWritten;
+  for (const StationWrite& s : report.stations) {
+    switch (s.end) {
+      case StationWriteEnd::Written: written.push_back(s.station); break;
+      case StationWriteEnd::Skipped: skipped.push_back(s.station); break;
+      case StationWriteEnd::Failed: failed.push_back(s.station); break;
+      case StationWriteEnd::Stopped:
+      case StationWriteEnd::NotReached: notWritten.push_back(s.station); break;
+    }
+  }
+  const bool stopped = report.result == ProcedureResult::Cancelled;
+  const bool complete = written.size() == report.stations.size();
+  if (!stopped && (report.stations.size() < 2 || complete)) return {};
+  std::string out = stopped ? ui.Text(ui::WriteStoppedText) : std::string();
+  AddLine(out, ui, ui::WrittenLine, written);
+  AddLine(out, ui, ui::SkippedLine, skipped);
+  AddLine(out, ui, ui::FailedLine, failed);
+  AddLine(out, ui, ui::NotWrittenLine, notWritten);
+  return out;
 }
 
 }  // namespace fv::link

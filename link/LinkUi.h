@@ -39,14 +39,25 @@ inline constexpr int PortOpenFailText = 3012;      // "COM%d Port is open fail"
 inline constexpr int LinkProtocolFailText = 3016;
 inline constexpr int RunText = 3017;
 inline constexpr int StopText = 3018;
+inline constexpr int CommunicationErrorText = 3021;  // "Communication Error !!"
+// The summary of a multi-station Link or Write, one line per outcome with the stations.
+inline constexpr int AnsweredLine = 3101;          // "Answered: %s"
+inline constexpr int NoAnswerLine = 3102;          // "No answer: %s"
+inline constexpr int WrittenLine = 3103;           // "Written: %s"
+inline constexpr int SkippedLine = 3104;           // "Skipped: %s"
+inline constexpr int FailedLine = 3105;            // "Failed: %s"
+inline constexpr int NotWrittenLine = 3106;        // "Not written: %s"
+inline constexpr int WriteStoppedText = 3107;      // "Write stopped."
+inline constexpr int UnknownModelText = 3108;      // the drive's horsepower code %d is unknown
 inline constexpr int DoubleUsedText = 5003;        // "Double Used !!"
 }  // namespace ui
 
 // One modal message. Dialog: a message dialog of the library by id. Text: string `id` in a box
-// captioned with string `captionId`, with `number` put in for a "%d" (the port of 3012) and
-// `detail` on the lines after it. Exception: `id` is the exception code of the reply (a code
-// without a message shows nothing beyond the beep). "Thread is open fail" has no string id: it
-// comes as a Text with id 0 and the text in `detail`.
+// captioned with string `captionId`, with `number` put in for a "%d" (the port of 3012).
+// Exception: `id` is the exception code of the reply (a code without a message shows its code).
+// `detail` goes on the lines after the text. "Thread is open fail" has no string id: it comes as
+// a Text with id 0 and the text in `detail`. A failure at one station names it: `station` is
+// shown after the text as "Station: 007" (0: the message is about no one station).
 struct LinkMessage {
   enum class Kind { Dialog, Text, Exception };
   Kind kind = Kind::Dialog;
@@ -55,10 +66,16 @@ struct LinkMessage {
   bool beep = true;  // the warning beep before the message
   int number = 0;
   std::string detail;
+  int station = 0;
 
-  static LinkMessage Dialog(int id, bool beep = true) { return {Kind::Dialog, id, 0, beep, 0, {}}; }
-  static LinkMessage Text(int id, int captionId, bool beep = true) { return {Kind::Text, id, captionId, beep, 0, {}}; }
-  static LinkMessage Exception(uint8_t code) { return {Kind::Exception, code, ui::ErrorCaption, true, 0, {}}; }
+  static LinkMessage Dialog(int id, bool beep = true) { return {Kind::Dialog, id, 0, beep, 0, {}, 0}; }
+  static LinkMessage Text(int id, int captionId, bool beep = true) { return {Kind::Text, id, captionId, beep, 0, {}, 0}; }
+  static LinkMessage Exception(uint8_t code) { return {Kind::Exception, code, ui::ErrorCaption, true, 0, {}, 0}; }
+  LinkMessage& At(int st)
+  {
+    station = st;
+    return *this;
+  }
 };
 
 class LinkUi {
@@ -73,16 +90,13 @@ public:
   virtual void Show(const LinkMessage& message) = 0;
   // Message box with Yes and No; true for Yes.
   virtual bool AskYesNo(int textId, int captionId) = 0;
-  // Dialog 53 or 54, after the warning beep when `beep`; true for "&Continue", false for "&Abort".
-  virtual bool AskContinue(int dialogId, bool beep) = 0;
+  // Dialog 53 or 54 (or the monitor's 11), after the warning beep when `beep`, naming the
+  // station that failed (0: none); true for "&Continue", false for "&Abort".
+  virtual bool AskContinue(int dialogId, bool beep, int station = 0) = 0;
   // The monitor's communication error for one station (dialog 62: "Communication Error !!" and
   // "Station: 007"), after the warning beep; true for "&Continue", false for "&Abort". A face
   // that does not override it asks with dialog 11, which reads the same without the station.
-  virtual bool AskMonitorContinue(int station)
-  {
-    (void)station;
-    return AskContinue(kMonitorErrorDialog, true);
-  }
+  virtual bool AskMonitorContinue(int station) { return AskContinue(kMonitorErrorDialog, true, station); }
   // Dialog 20 or 63: a number 1..9999 typed hidden (the dialog does not accept 0); nullopt on
   // Cancel.
   virtual std::optional<int> AskPassword(int dialogId) = 0;

@@ -90,9 +90,9 @@ ProcedureResult WritePassword(LinkSession& session, RunState& run, LinkUi& ui, i
   return ProcedureResult::Done;
 }
 
-ProcedureResult PasswordError(RunState& run, LinkUi& ui)
+ProcedureResult PasswordError(LinkSession& session, RunState& run, LinkUi& ui)
 {
-  Tell(run, ui, LinkMessage::Text(ui::PasswordErrorText, ui::ErrorMessageCaption));
+  Tell(run, ui, LinkMessage::Text(ui::PasswordErrorText, ui::ErrorMessageCaption).At(session.Station()));
   return ProcedureResult::Failed;
 }
 
@@ -136,7 +136,7 @@ ProcedureResult PasswordSet(LinkSession& session, RunState& run, LinkUi& ui)
     if (!chosen) return ProcedureResult::Cancelled;
     const std::optional<int> confirmed = Ask(run, ui, ui::ConfirmPasswordDialog);
     if (!confirmed) return ProcedureResult::Cancelled;
-    if (*confirmed != *chosen) return PasswordError(run, ui);
+    if (*confirmed != *chosen) return PasswordError(session, run, ui);
   } else {
     chosen = Ask(run, ui, ui::PasswordDialog);
     if (!chosen) return ProcedureResult::Cancelled;
@@ -153,7 +153,7 @@ ProcedureResult PasswordClear(LinkSession& session, RunState& run, LinkUi& ui)
   if (*current == 0) return ProcedureResult::Done;
   const std::optional<int> typed = Ask(run, ui, ui::PasswordDialog);
   if (!typed) return ProcedureResult::Cancelled;
-  if (*typed != *current) return PasswordError(run, ui);
+  if (*typed != *current) return PasswordError(session, run, ui);
   return WritePassword(session, run, ui, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "link/RegisterMap.h"
 #include "link/StationList.h"
 #include "link/TransferEncoding.h"
+#include "project/ModelCatalogue.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
@@ -249,7 +250,7 @@ ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& ru
         return report;
       }
       if (*typed != password) {
-        Tell(run, ui, LinkMessage::Text(ui::PasswordErrorText, ui::ErrorMessageCaption));
+        Tell(run, ui, LinkMessage::Text(ui::PasswordErrorText, ui::ErrorMessageCaption).At(request.station));
         return report;
       }
     }
@@ -262,6 +263,12 @@ ReadReport ReadTransfer(LinkSession& session, ProjectData& project, RunState& ru
   if (r != LinkResult::Ok) return failed(r);
   session.driveHorsepower = session.Value();
   ui.StatusChanged();
+  if (!request.ladder && !IsKnownModel(session.driveHorsepower)) {
+    LinkMessage m = LinkMessage::Text(ui::UnknownModelText, ui::ErrorCaption);
+    m.number = session.driveHorsepower;
+    Tell(run, ui, m.At(request.station));
+    return report;
+  }
 
   Step s;
   if (request.ladder) {
@@ -294,20 +301,29 @@ bool CheckDoubleUse(const ProjectData& project, RunState& run, LinkUi& ui)
 
 namespace {
 
-Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui)
+// Ladder blocks a Write sends: the ten ladder frames and every function-block entry.
+int LadderBlockCount()
+{
+  int n = reg::LadderFrames;
+  for (ElementKind k : {ElementKind::T, ElementKind::C, ElementKind::G, ElementKind::H, ElementKind::F})
+    n += BlockInfoOf(k)->entries;
+  return n;
+}
+
+Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui, int& done)
 {
   const LadderProgram& program = project.Ladder;
   Step s = RunBlock(session, run, ui, kWriteLadderText, reg::LadderFrames, [&](CommPg& c, int f) {
     const auto words = EncodeLadderFrame(program, f);
     return c.WriteRegisters(reg::LadderFrame(f), words);
-  }, nullptr);
+  }, [&](int) { ++done; });
   int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
   auto block = [&](int textId, ElementKind kind) {
     const FunctionBlockKindInfo& l = *BlockInfoOf(kind);
     return RunBlock(session, run, ui, textId, l.entries, [&](CommPg& c, int i) {
       const std::vector<uint16_t> words = EncodeBlock(program, kind, i + 1, upper);
       return c.WriteRegisters(l.WriteRegister(i + 1), words);
-    }, nullptr);
+    }, [&](int) { ++done; });
   };
   if (s != Step::Ok) return s;
   // A broadcast cannot read the limit: the last one read, else the default.
@@ -320,11 +336,11 @@ Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run
 enum class StationEnd { Written, Skipped, Stop, Cancelled };
 
 // After a failure at one station of several: dialog 53 or 54 decides.
-StationEnd ContinueOrStop(RunState& run, LinkUi& ui, bool several, int dialogId, bool beep)
+StationEnd ContinueOrStop(RunState& run, LinkUi& ui, bool several, int dialogId, bool beep, int station)
 {
   if (!several) return StationEnd::Stop;
   run.UiBusy = true;
-  const bool go = ui.AskContinue(dialogId, beep);
+  const bool go = ui.AskContinue(dialogId, beep, station);
   run.UiBusy = false;
   return go ? StationEnd::Skipped : StationEnd::Stop;
 }
@@ -332,21 +348,22 @@ StationEnd ContinueOrStop(RunState& run, LinkUi& ui, bool several, int dialogId,
 // A failed request of the parameter path: time-out and exception may go on with the next station.
 StationEnd ParameterFailure(LinkSession& session, RunState& run, LinkUi& ui, LinkResult r, bool several)
 {
-  if (r == LinkResult::TimeOut && several) return ContinueOrStop(run, ui, several, ui::ContinueTimeOutDialog, true);
+  const int st = session.Station();
+  if (r == LinkResult::TimeOut && several) return ContinueOrStop(run, ui, several, ui::ContinueTimeOutDialog, true, st);
   TellOutcome(session, run, ui, r);
-  if (r == LinkResult::Exception) return ContinueOrStop(run, ui, several, ui::ContinueDialog, false);
+  if (r == LinkResult::Exception) return ContinueOrStop(run, ui, several, ui::ContinueDialog, false, st);
   return StationEnd::Stop;
 }
 
 StationEnd WriteParameters(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui, bool several,
-                           bool& noticeShown)
+                           bool& noticeShown, int& done)
 {
   if (session.Station() != kBroadcastStation) {
     const LinkResult r = session.Request([](CommPg& c) { return c.ReadHorsepowerCode(); });
     if (r != LinkResult::Ok) return ParameterFailure(session, run, ui, r, several);
     if (session.Value() != static_cast<uint16_t>(SettingOf(project, kCode1500))) {
-      Tell(run, ui, LinkMessage::Text(ui::HorsepowerErrorText, ui::ErrorCaption));
-      return ContinueOrStop(run, ui, several, ui::ContinueDialog, false);
+      Tell(run, ui, LinkMessage::Text(ui::HorsepowerErrorText, ui::ErrorCaption).At(session.Station()));
+      return ContinueOrStop(run, ui, several, ui::ContinueDialog, false, session.Station());
     }
   }
   const std::vector<int>& codes = WrittenParameterCodes();
@@ -369,6 +386,7 @@ StationEnd WriteParameters(LinkSession& session, const ProjectData& project, Run
       ui.ProgressEnd();
       return ParameterFailure(session, run, ui, r, several);
     }
+    ++done;
     ui.ProgressStep();
   }
   ui.ProgressEnd();
@@ -390,15 +408,19 @@ WriteReport WriteTransfer(LinkSession& session, const ProjectData& project, RunS
   if (!CheckDoubleUse(project, run, ui)) return report;
   session.stations = ParseStationList(entry, all).stations;
   const std::vector<int> targets = session.stations.empty() ? std::vector<int>{kBroadcastStation} : session.stations;
+  const int total = ladder ? LadderBlockCount() : static_cast<int>(WrittenParameterCodes().size());
+  for (int st : targets) report.stations.push_back({st, StationWriteEnd::NotReached, 0, total, !ladder});
   const bool several = targets.size() > 1;
   bool noticeShown = false;
-  for (int st : targets) {
+  for (StationWrite& target : report.stations) {
+    const int st = target.station;
     if (ui.Cancelled()) {
       report.result = ProcedureResult::Cancelled;
       return report;
     }
     session.SetStation(st);
     ui.StatusChanged();
+    target.end = StationWriteEnd::Failed;
     if (session.stations.size() == 1) {
       if (const LinkResult r = session.Request([](CommPg& c) { return c.ReadVersion(); }); r != LinkResult::Ok) {
         TellOutcome(session, run, ui, r);
@@ -408,19 +430,27 @@ WriteReport WriteTransfer(LinkSession& session, const ProjectData& project, RunS
       ui.StatusChanged();
     }
     if (ladder) {
-      const Step s = WriteLadder(session, project, run, ui);
+      const Step s = WriteLadder(session, project, run, ui, target.done);
       if (s != Step::Ok) {
+        if (s == Step::Cancelled) target.end = StationWriteEnd::Stopped;
         report.result = ToResult(s);
         return report;
       }
+      target.end = StationWriteEnd::Written;
       report.written.push_back(st);
       continue;
     }
-    switch (WriteParameters(session, project, run, ui, several, noticeShown)) {
-      case StationEnd::Written: report.written.push_back(st); break;
-      case StationEnd::Skipped: break;
+    switch (WriteParameters(session, project, run, ui, several, noticeShown, target.done)) {
+      case StationEnd::Written:
+        target.end = StationWriteEnd::Written;
+        report.written.push_back(st);
+        break;
+      case StationEnd::Skipped: target.end = StationWriteEnd::Skipped; break;
       case StationEnd::Stop: return report;
-      case StationEnd::Cancelled: report.result = ProcedureResult::Cancelled; return report;
+      case StationEnd::Cancelled:
+        target.end = StationWriteEnd::Stopped;
+        report.result = ProcedureResult::Cancelled;
+        return report;
     }
   }
   report.result = ProcedureResult::Done;

@@ -90,12 +90,12 @@ StepReport Fail(Monitoring& m, LinkResult r, Row row, int station)
   switch (r) {
     case LinkResult::TimeOut: {
       if (!m.run.MonitorMode) {
-        m.ui.Show(LinkMessage::Dialog(link::ui::TimeOutDialog));
+        m.ui.Show(LinkMessage::Dialog(link::ui::TimeOutDialog).At(station));
         return {StepResult::Failed, station};
       }
       m.run.MonitorErrorPending = true;
       const bool goOn = row == Row::Station ? m.ui.AskMonitorContinue(station)
-                                            : m.ui.AskContinue(ids::MonitorErrorDialog, true);
+                                            : m.ui.AskContinue(ids::MonitorErrorDialog, true, station);
       m.run.MonitorErrorPending = false;
       if (goOn) return {StepResult::Failed, station};
       return Abort(m, row, station);
@@ -103,7 +103,7 @@ StepReport Fail(Monitoring& m, LinkResult r, Row row, int station)
     case LinkResult::Exception: {
       const uint8_t code = m.session.ExceptionCode();
       const auto dialog = link::ExceptionDialogId(code);
-      m.ui.Show(dialogs && dialog ? LinkMessage::Dialog(*dialog) : LinkMessage::Exception(code));
+      m.ui.Show((dialogs && dialog ? LinkMessage::Dialog(*dialog) : LinkMessage::Exception(code)).At(station));
       return {StepResult::Failed, station};
     }
     default:
@@ -238,7 +238,7 @@ LadderStart StartLadderMonitor(LinkSession& session, ProjectData& project, RunSt
   };
   if (!ask([](CommPg& c) { return c.ReadRunSource(); })) return out;
   if (session.LastDigit() != kRunSourceLadder) {
-    link::Tell(run, ui, LinkMessage::Dialog(ids::LadderDisabledDialog));
+    link::Tell(run, ui, LinkMessage::Dialog(ids::LadderDisabledDialog).At(session.Station()));
     return out;
   }
   run.UiBusy = true;
@@ -497,6 +497,7 @@ StepReport PollStation(Monitoring& m, int st, const PollHooks& hooks, bool later
     row.status = m.session.Value(0);
     row.faultCode = m.session.Value(1) & 0xFF;
     row.terminals = m.session.Value(2);
+    row.awaitingAnswer = false;  // values and state are the drive's again
     refresh(static_cast<int>(&row - m.state.stations.data()));
   }
 

@@ -130,6 +130,10 @@ int ParameterListIndex(int code)
 StationTexts TextsOf(const StationTable& table)
 {
   StationTexts s;
+  if (table.awaitingAnswer) {
+    s.known = false;
+    return s;
+  }
   const auto& w = table.w;
   s.running = table.Running();
   s.reverse = table.Reverse();
@@ -173,6 +177,7 @@ bool LinkStation(MonitorState& state, const RunState& run, int station)
 {
   if (!Acts(state, run, station)) return false;
   state.present[static_cast<size_t>(station)] = true;
+  state.Table(station).awaitingAnswer = true;
   return true;
 }
 

@@ -53,8 +53,10 @@ const std::vector<std::string>& ParameterListTexts();
 // The list position of a code (0 for a code not in the list).
 int ParameterListIndex(int code);
 
-// What a station's fields show, from its tables.
+// What a station's fields show, from its tables; all blank while it awaits its first answer
+// after a "Link" (known false).
 struct StationTexts {
+  bool known = true;
   bool running = false;
   bool reverse = false;
   std::string setFrequency;     // w0

@@ -49,6 +49,9 @@ struct StationTable {
   int enteredCode = 0;                  // the parameter it was entered for (0: the selected one)
   int horsepower = 0;
   PendingRequests pending;
+  // The pane's "Link" took the station back into the poll and the drive has not answered a poll
+  // since: its fields show nothing rather than what it said before it was dropped.
+  bool awaitingAnswer = false;
 
   bool Running() const { return status & kRunningBit; }
   bool Reverse() const { return status & kReverseBit; }

@@ -1,6 +1,8 @@
 // Marking, texts, columns and loading of parameter comparisons.
 #include "parameters/Comparison.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "project/ModelCatalogue.h"
@@ -72,44 +74,70 @@ void BuildCompareTexts(const ProjectData& project, CompareTexts& out)
     for (; slot < out.size(); ++slot) out[slot] = CompareRow{};
 }
 
-CompareLayout LayoutOfComparison(const ProjectData& project)
+namespace {
+
+// A cell of the header row and the column under it.
+struct CompareCell {
+    int Left = 0, Width = 0;
+    int TextId = 0;     // header: a string-table text, or 0 for the name of Source
+    int Source = 0;     // 1..3: its header names source k
+    int Values = -1;    // the column's values: -1 none, 0 the default text, 1..3 value k
+};
+
+constexpr int kTextInset = 6;  // text starts this far right of a cell's left line
+constexpr int kTextEnd = 4;    // and keeps this far from its right line
+
+}  // namespace
+
+CompareLayout LayoutOfComparison(const ProjectData& project, const std::function<int(const std::string&)>& textWidth,
+                                 int right)
 {
     constexpr int kTextDescription = 8002, kTextCode = 8003, kTextDefault = 8005;
-    CompareLayout l;
-    l.HeaderCells = {{10, 341}, {341, 391}};
-    l.Headers = {{16, kTextDescription, 0, 0}, {347, kTextCode, 0, 0}};
+    std::vector<CompareCell> cells;
     switch (project.CompareKind) {
     case kCompareInverterDefault:
-        l.Lines = {10, 340, 390, 570, 750};
-        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 571}, {571, 751}});
-        l.Headers.push_back({396, kTextDefault, 0, 0});
-        l.Headers.push_back({576, 0, 1, 21});
-        l.Columns = {{396, 0}, {576, 1}};
+        cells = {{390, 180, kTextDefault, 0, 0}, {570, 180, 0, 1, 1}};
         break;
     case kCompareFileFile:
-        l.Lines = {10, 340, 390, 570, 750};
-        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 571}, {571, 751}});
-        l.Headers.push_back({396, 0, 1, 21});
-        l.Headers.push_back({576, 0, 2, 21});
-        l.Columns = {{396, 1}, {576, 2}};
+        cells = {{390, 180, 0, 1, 1}, {570, 180, 0, 2, 2}};
         break;
     default:  // kind 3, and whatever a file brought
-        l.Lines = {10, 340, 390, 480, 570, 660, 750};
-        l.HeaderCells.insert(l.HeaderCells.end(), {{391, 481}, {481, 571}, {571, 661}, {661, 751}});
-        l.Headers.push_back({396, kTextDefault, 0, 0});
-        for (int k = 1; k <= kCompareSources; ++k) l.Headers.push_back({396 + 90 * k, 0, k, 10});
-        l.Columns = {{396, 0}};
+        cells = {{390, 90, kTextDefault, 0, 0}};
         for (int k = 1; k <= kCompareSources; ++k)
-            if (project.CompareSourcePresent[k - 1]) l.Columns.push_back({396 + 90 * k, k});
+            cells.push_back({390 + 90 * k, 90, 0, k, project.CompareSourcePresent[k - 1] ? k : -1});
         break;
     }
+    // Columns grow for the names they head, left to right, while the table may still widen.
+    int end = cells.back().Left + cells.back().Width;
+    if (textWidth)
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].Source == 0) continue;
+            const int need = textWidth(project.CompareSourceNames[cells[i].Source - 1]) + kTextInset + kTextEnd;
+            const int grow = std::min(need - cells[i].Width, right - end);
+            if (grow <= 0) continue;
+            cells[i].Width += grow;
+            for (size_t j = i + 1; j < cells.size(); ++j) cells[j].Left += grow;
+            end += grow;
+        }
+
+    CompareLayout l;
+    l.Lines = {10, 340};
+    l.HeaderCells = {{10, 341}, {341, 391}};
+    l.Headers = {{16, kTextDescription, 0, 330 - kTextInset - kTextEnd}, {347, kTextCode, 0, 50 - 7 - kTextEnd}};
+    for (const CompareCell& c : cells) {
+        l.Lines.push_back(c.Left);
+        l.HeaderCells.push_back({c.Left + 1, c.Left + c.Width + 1});
+        l.Headers.push_back({c.Left + kTextInset, c.TextId, c.Source, c.Width - kTextInset - kTextEnd});
+        if (c.Values >= 0) l.Columns.push_back({c.Left + kTextInset, c.Values});
+    }
+    l.Lines.push_back(end);
     return l;
 }
 
 std::string HeaderText(const ProjectData& project, const CompareHeader& header)
 {
     if (header.Source < 1 || header.Source > kCompareSources) return {};
-    return CapText(project.CompareSourceNames[header.Source - 1], header.Cut);
+    return project.CompareSourceNames[header.Source - 1];
 }
 
 std::string SourcePath(const ComparisonRequest& request, int k)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,9 @@ void BuildCompareTexts(const ProjectData& project, CompareTexts& out);
 
 struct CompareHeader {
     int X = 0;
-    int TextId = 0;       // a string-table text, or 0: the name of Source cut to Cut characters
-    int Source = 0;       // 1..3
-    std::size_t Cut = 0;
+    int TextId = 0;  // a string-table text, or 0: the name of Source
+    int Source = 0;  // 1..3
+    int Width = 0;   // room for the text from X to the cell's right edge
 };
 
 struct CompareColumn {
@@ -78,9 +79,14 @@ struct CompareLayout {
 };
 
 // Columns by CompareKind. A kind a file brought from outside 1..3 shows the columns of kind 3
-// (the default and every present source), so nothing the file holds is hidden or misread.
-CompareLayout LayoutOfComparison(const ProjectData& project);
-// The source name as a header shows it.
+// (the default and every present source), so nothing the file holds is hidden or misread. The
+// value columns are 180 pixels wide for kinds 1 and 2 and 90 for kind 3 (the table ends at 750).
+// Given `textWidth` (the pixel width of a text in the header font), a source column whose file
+// name does not fit grows to fit it, the columns right of it moving along, as far as the table's
+// right edge may go (`right`); a name that still does not fit is shortened where it is drawn.
+CompareLayout LayoutOfComparison(const ProjectData& project,
+                                 const std::function<int(const std::string&)>& textWidth = {}, int right = 750);
+// The header's text: the whole name of its source (empty for a source not chosen).
 std::string HeaderText(const ProjectData& project, const CompareHeader& header);
 
 // ---- kinds 2 and 3: parameter files as sources -----------------------------------------------

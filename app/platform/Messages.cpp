@@ -2,11 +2,13 @@
 #include "app/platform/Messages.h"
 
 #include "app/WindowPlacement.h"
+#include "app/platform/Decorations.h"
 #include "app/platform/Texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -106,6 +108,10 @@ int ShowBox(const QString& text, int captionId, Icon icon, Buttons buttons, QWid
   QMessageBox box(BoxIcon(icon), Text(captionId), text, BoxButtons(buttons), parent);
   // A path or address in a message can be copied.
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A box sizes itself to its text; a short text must not cut its caption ("Erro...sage").
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   if (const auto button = ToButton(defaultAnswer); button != QMessageBox::NoButton)
     box.setDefaultButton(button);
   MoveBeside(box, field);

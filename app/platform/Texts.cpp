@@ -2,6 +2,9 @@
 // string table and menus are parsed once at binding and stay read-only for the whole run.
 #include "app/platform/Texts.h"
 
+#include "app/platform/Decorations.h"
+#include "app/platform/Fields.h"
+
 #include "app/TextTable.h"
 
 #include <QCoreApplication>
@@ -172,7 +175,10 @@ QWidget* LoadDialog(int id, QWidget* parent) {
   QFile file(DialogPath(id));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   QUiLoader loader;
-  return loader.load(&file, parent);
+  QWidget* window = loader.load(&file, parent);
+  FitTitle(window);
+  ShowReadOnlyFields(window);
+  return window;
 }
 
 QString ControlName(int controlId) { return QStringLiteral("id%1").arg(controlId); }

@@ -452,6 +452,7 @@ void MyEditClient::keyReleaseEvent(QKeyEvent* event) {
 
 void MyEditClient::resizeEvent(QResizeEvent* event) {
   QMdiArea::resizeEvent(event);
+  if (frame_) frame_->FitDocumentWindow();
   SendDocumentNotification(NotifyRepaint);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "app/DocumentLayout.h"
+#include "app/platform/Decorations.h"
 #include "app/platform/Fonts.h"
 #include "app/platform/Keys.h"
 #include "app/platform/Texts.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -270,18 +272,45 @@ void MyFrame::SetupWindow() {
   ShowStartLogo();
 }
 
-QSize MyFrame::ScreenSize() const {
+QRect MyFrame::ScreenArea() const {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().size() : QSize(800, 600);
+  return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
 }
+
+QSize MyFrame::ScreenSize() const { return ScreenArea().size(); }
 
 void MyFrame::PlaceFullScreen() {
   // Not resizable and not maximizable: the frame always covers the whole screen.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(ScreenSize());
-  move(0, -1);
+  FitScreenArea();
+  if (QScreen* s = screen()) connect(s, &QScreen::availableGeometryChanged, this, &MyFrame::FitScreenArea);
+}
+
+void MyFrame::FitScreenArea() {
+  // The whole screen as the desktop leaves it (panels excluded), the window manager's title bar
+  // and borders inside it: the status bar's last row stays on the screen.
+  const QRect area = ScreenArea();
+  fittedDecorations_ = platform::DecorationsOf(this);
+  setFixedSize(area.size() - fittedDecorations_);
+  move(area.topLeft());
+}
+
+bool MyFrame::event(QEvent* event) {
+  const bool done = QMainWindow::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+      // The decorations are known only once the window manager has put them on (and change
+      // with its theme): fit again when they differ from those last fitted.
+      if (isVisible() && !isMinimized() && platform::DecorationsOf(this) != fittedDecorations_) FitScreenArea();
+      break;
+    default:
+      break;
+  }
+  return done;
 }
 
 void MyFrame::LoadRecentFileItems() {
@@ -405,19 +434,20 @@ void MyFrame::HideLadderToolbar() {
 void MyFrame::ToggleLadderToolbar() {
   if (LadderToolbarVisible()) {
     HideLadderToolbar();
-    ResizeDocumentWindow(false);
   } else {
     ShowLadderToolbar();
-    ResizeDocumentWindow(true);
   }
+  // The bar's space goes to the client at once, so the document follows now, not only when the
+  // client's own resize reaches it.
+  if (QLayout* l = layout()) l->activate();
+  FitDocumentWindow();
 }
 
-void MyFrame::ResizeDocumentWindow(bool ladderToolbarShown) {
+void MyFrame::FitDocumentWindow() {
   QMdiSubWindow* document = client_->DocumentWindow();
   if (!document) return;
-  const QSize screen = ScreenSize();
-  const WindowRect r = DocumentWindowRect(LayoutScreenWidth(screen.width()), screen.height(),
-                                          ladderToolbarShown, run_.HighDpi);
+  const QSize room = client_->viewport()->size();
+  const WindowRect r = DocumentWindowRect(LayoutScreenWidth(ScreenSize().width()), room.width(), room.height());
   document->setGeometry(r.x, r.y, r.width, r.height);
 }
 
@@ -431,7 +461,8 @@ void MyFrame::LayoutDocumentWindow(bool ladderPage, bool firstCreation) {
   } else {
     HideLadderToolbar();
   }
-  ResizeDocumentWindow(ladderPage);
+  if (QLayout* l = layout()) l->activate();
+  FitDocumentWindow();
   if (firstCreation || ladderPage) {
     run_.LadderRowsVisible = v.LadderRowsVisible;
     run_.ParameterRowsVisible = v.ParameterRowsVisible;
@@ -452,6 +483,24 @@ void MyFrame::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MyFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+  // Tool windows and dialogs ask for no minimise button, but some window managers (openbox
+  // among them) give them one anyway and minimise the window they belong to, this frame, with
+  // them: the whole program would vanish, with no task bar to bring it back. The window manager
+  // gives a window the focus as its button is pressed, so a minimise that reaches the frame while
+  // another of the program's windows has the focus came from that window: the frame, and the
+  // tools with it, come back at once. The frame's own minimise (its button gives it the focus
+  // first) and one asked for while another program is active go through.
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if (!focus || focus == windowHandle()) return;
+  QTimer::singleShot(0, this, [this] {
+    showNormal();
+    activateWindow();
+  });
 }
 
 // Keys that no child took (focus on a toolbar or nowhere) still reach the client.

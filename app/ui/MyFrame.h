@@ -60,6 +60,8 @@ class MyFrame : public QMainWindow {
   // Places the document window for its page and computes the layout values; firstCreation
   // also computes the tool-window anchors.
   void LayoutDocumentWindow(bool ladderPage, bool firstCreation);
+  // The document window over the client's space (after the client changed size).
+  void FitDocumentWindow();
 
   const fv::app::RecentFiles& RecentFiles() const { return recentFiles_; }
   // After a save: re-reads the lists and rebuilds items 890..893 with the "&1 " texts.
@@ -71,6 +73,8 @@ class MyFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenuBar();
@@ -80,7 +84,10 @@ class MyFrame : public QMainWindow {
   void PlaceFullScreen();
   void LoadRecentFileItems();
   void ShowStartLogo();
-  void ResizeDocumentWindow(bool ladderToolbarShown);
+  // The frame's outer rectangle (decorations included) over the screen's available area.
+  void FitScreenArea();
+  // The screen's area the desktop leaves to windows, and its size (the layout's screen size).
+  QRect ScreenArea() const;
   QSize ScreenSize() const;
 
   fv::ProjectData& project_;
@@ -97,4 +104,5 @@ class MyFrame : public QMainWindow {
   fv::app::RecentFiles recentFiles_;
   int lastRecentId_ = 108;
   QString startDirectory_;
+  QSize fittedDecorations_{0, 0};
 };

@@ -170,6 +170,8 @@ CoilOutEdit::CoilOutEdit(QWidget* parent, const CoilChoice& start, int programLi
       RefreshLive();
     }
   }
+  // The number is what a user types first (the kind came with the key or tool that opened it).
+  if (auto* number = C<QComboBox>(105); number && number->isEnabled()) number->setFocus(Qt::OtherFocusReason);
 }
 
 CoilOutEdit::~CoilOutEdit() { delete dialog_; }

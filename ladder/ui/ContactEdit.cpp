@@ -70,6 +70,8 @@ ContactEdit::ContactEdit(QWidget* parent, const ContactChoice& start, bool highD
   if (auto* ok = C<QPushButton>(1)) QObject::connect(ok, &QPushButton::clicked, dialog_, [this] { OnOk(); });
   if (auto* cancel = C<QPushButton>(2)) QObject::connect(cancel, &QPushButton::clicked, dialog_, &QDialog::reject);
   LayoutTab();
+  // The number is what a user types first (the kind came with the key or tool that opened it).
+  if (auto* number = C<QComboBox>(105); number && number->isEnabled()) number->setFocus(Qt::OtherFocusReason);
 }
 
 ContactEdit::~ContactEdit() { delete dialog_; }

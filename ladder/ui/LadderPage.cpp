@@ -120,6 +120,10 @@ void LadderPage::FitRows() {
   // area is cut off at the client's edge).
   const QRect seen = isVisible() ? visibleRegion().boundingRect() : rect();
   const int bottom = seen.isEmpty() ? height() : seen.bottom() + 1;
+  if (bottom != visibleBottom_) {
+    visibleBottom_ = bottom;
+    update();
+  }
   if (editor_.SetFitRows(fv::LadderRowsThatFit(bottom))) {
     UpdateScrollBar();
     update();
@@ -475,7 +479,10 @@ void LadderPage::Render(QPainter& p) {
   const LadderPainter painter(project_, run_, session_, sim(), X(), ascent_, live_ ? &live_->driveValues : nullptr);
   const LadderViewRange view{editor_.TopLine, Rows()};
   painter.PaintHeader(p, texts_);
-  if (run_.ShowIoStatus) painter.PaintStrip(p, texts_);
+  if (run_.ShowIoStatus) {
+    const int seen = visibleBottom_ > 0 ? visibleBottom_ : height();
+    painter.PaintStrip(p, texts_, fv::StripLinesFor(seen, QFontMetrics(pageFont_).height()));
+  }
   if (session_.ShowBlockInfo) painter.PaintBlockBox(p, view, editor_.InfoBlockChoice());
   painter.PaintLines(p, view);
   painter.PaintHighlightAndGrid(p, view, editor_);

@@ -109,6 +109,7 @@ class LadderPage : public QWidget, public DocumentPage, public fv::LadderEditUi 
   std::unique_ptr<LadderReplaceDialog> replace_;
   QFont pageFont_;
   int ascent_ = 13;
+  int visibleBottom_ = 0;  // how far down the page is in view (FitRows); 0 before it was shown
   LadderPageTexts texts_;
   std::array<QCursor, 37> cursors_;
   int pointerShape_ = 0;

@@ -27,13 +27,18 @@ QString Fixed(const char* fmt, int v) {
 enum TextSlot { TxUsed, TxCapacity, TxProgram, TxMonitor, TxSimulator, TxCoilContact, TxSymbol, TxStatusOn, TxTm2, TxCount };
 constexpr int kTextIds[TxCount] = {1023, 1024, 1026, 1027, 1028, 1029, 1030, 1031, 9001};
 
-// Status strip rows: the heading and its y; a heading's mark line is 17 pixels lower.
+// Status strip rows: the heading and its line (0 is the legend); a heading's mark line is the
+// next one.
 struct StripRow {
   const char* heading;
-  int y;
+  int line;
 };
-constexpr StripRow kStripRows[] = {{"I:1234567 Q:12", 104}, {"M:123456789ABCDEF", 138}, {"T:12345678", 172},
-                                   {"C:1234 G:1234", 206},  {"H:1234", 240},            {"F:12345678", 274}};
+constexpr StripRow kStripRows[] = {{"I:1234567 Q:12", 2}, {"M:123456789ABCDEF", 4}, {"T:12345678", 6},
+                                   {"C:1234 G:1234", 8},  {"H:1234", 10},            {"F:12345678", 12}};
+// The lines after the element rows: "D:" and its count, "TM2 Status:", the terminals S1..S6 and
+// their marks, "AIN   R1 R2" and its marks (the last line, kStripLastLine).
+constexpr int kStripEdge = 14, kStripTm2 = 17, kStripTerminals = 18, kStripOutputs = 20;
+static_assert(kStripOutputs + 1 == fv::kStripLastLine);
 
 // Two characters wide, blank for no input.
 QString RefText(const BlockInput& r) { return Q(ElementRefText(r.data())).leftJustified(2, QLatin1Char(' ')); }
@@ -304,10 +309,10 @@ void LadderPainter::PaintHeader(QPainter& p, const LadderPageTexts& texts) const
   }
 }
 
-void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts) const {
+void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts, fv::StripLines lines) const {
   const bool live = run_.LadderLive || run_.MonitorMode;
   const QColor legendColor = live ? kMagenta : kWireBlue;
-  Text(p, 4, 70, live ? texts.text[TxStatusOn] : texts.text[TxUsed], legendColor);
+  Text(p, 4, lines.Y(0), live ? texts.text[TxStatusOn] : texts.text[TxUsed], legendColor);
   const ElementUsage usage = project_.Ladder.UsageCounts();
   auto on = [&](ElementKind k, int n) { return live ? sim_.ElementOn(k, n) : usage.Of(k, n) >= 1; };
   for (const auto& row : kStripRows) {
@@ -323,15 +328,15 @@ void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts) const 
       const int n = NumberOfChar(static_cast<uint8_t>(ch));
       if (kind && n >= 1 && on(*kind, n)) marks[i] = '*';
     }
-    Text(p, 4, row.y, heading, Qt::black);
-    Text(p, 4, row.y + 17, marks, legendColor);
+    Text(p, 4, lines.Y(row.line), heading, Qt::black);
+    Text(p, 4, lines.Y(row.line + 1), marks, legendColor);
   }
   if (!live) {
-    Text(p, 4, 308, QStringLiteral("D:"), Qt::black);
-    Text(p, 4, 325, Fixed("%d  ", usage.edgeContacts), legendColor);
+    Text(p, 4, lines.Y(kStripEdge), QStringLiteral("D:"), Qt::black);
+    Text(p, 4, lines.Y(kStripEdge + 1), Fixed("%d  ", usage.edgeContacts), legendColor);
   }
-  Text(p, 4, 359, texts.text[TxTm2], Qt::black);
-  Text(p, 4, 376, QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
+  Text(p, 4, lines.Y(kStripTm2), texts.text[TxTm2], Qt::black);
+  Text(p, 4, lines.Y(kStripTerminals), QStringLiteral("S1 S2 S3 S4 S5 S6"), Qt::black);
   // S1..S6, AIN, R1, R2: the drive's own terminals while monitored, else I1..I7, Q1, Q2.
   auto terminal = [&](int t) {
     if (run_.MonitorMode && drive_) return TerminalBitOn(drive_->terminals, t);
@@ -339,11 +344,11 @@ void LadderPainter::PaintStrip(QPainter& p, const LadderPageTexts& texts) const 
   };
   QString terminals;
   for (int t = 0; t < 6; ++t) terminals += terminal(t) ? QStringLiteral("*  ") : QStringLiteral("   ");
-  Text(p, 4, 393, terminals, legendColor);
-  Text(p, 4, 410, QStringLiteral("AIN   R1 R2"), Qt::black);
+  Text(p, 4, lines.Y(kStripTerminals + 1), terminals, legendColor);
+  Text(p, 4, lines.Y(kStripOutputs), QStringLiteral("AIN   R1 R2"), Qt::black);
   const QString outputs = QString(terminal(6) ? "*     " : "      ") + (terminal(7) ? "*  " : "   ") +
                           (terminal(8) ? "*  " : "   ");
-  Text(p, 4, 427, outputs, legendColor);
+  Text(p, 4, lines.Y(kStripOutputs + 1), outputs, legendColor);
 }
 
 void LadderPainter::PaintHighlightAndGrid(QPainter& p, LadderViewRange view, const fv::LadderEditor& editor) const {

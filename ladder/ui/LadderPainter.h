@@ -60,7 +60,7 @@ class LadderPainter {
   // left (used elements, or live states while simulated or monitored), the mark and cursor
   // highlight with the dotted grid, and the element under the cursor with its symbol.
   void PaintHeader(QPainter& p, const LadderPageTexts& texts) const;
-  void PaintStrip(QPainter& p, const LadderPageTexts& texts) const;
+  void PaintStrip(QPainter& p, const LadderPageTexts& texts, fv::StripLines lines) const;
   void PaintHighlightAndGrid(QPainter& p, LadderViewRange view, const fv::LadderEditor& editor) const;
   void PaintCursorElement(QPainter& p, const LadderPageTexts& texts, const fv::LadderEditor& editor) const;
 

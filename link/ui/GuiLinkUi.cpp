@@ -3,18 +3,41 @@
 #include "parameters/ui/CompareDialogs.h"
 
 #include <QApplication>
+#include <QLabel>
+
+#include <memory>
 
 #include "app/platform/Latin1.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "app/platform/WaitMessage.h"
 #include "link/Frame.h"
+#include "link/LinkSupport.h"
 #include "link/ui/PasswordDialogs.h"
 #include "link/ui/SPEEDDialog.h"
 
 namespace fv::link::ui {
 namespace {
 constexpr int kSelectStationText = 1046;  // "Select Station"
+
+// The lines a message adds below its own text: its detail, then the station that failed.
+QStringList AddedLines(GuiLinkUi& ui, const std::string& detail, int station) {
+  QStringList lines;
+  if (!detail.empty()) lines << platform::Latin1(detail);
+  if (station != 0) lines << platform::Latin1(StationNameLine(ui, station));
+  return lines;
+}
+
+// A message dialog of the library with lines added below its text; a null text keeps the
+// dialog's own when nothing is added.
+QString DialogText(int dialogId, const QStringList& added) {
+  if (added.isEmpty()) return {};
+  std::unique_ptr<QWidget> dialog(platform::LoadDialog(dialogId, nullptr));
+  auto* label = dialog ? platform::Control<QLabel>(dialog.get(), 101) : nullptr;
+  QString text = label ? label->text() : QString();
+  for (const QString& line : added) text += QLatin1Char('\n') + line;
+  return text;
+}
 }  // namespace
 
 GuiLinkUi::GuiLinkUi(QWidget* parent) : parent_(parent) {}
@@ -27,27 +50,34 @@ std::string GuiLinkUi::Text(int id) { return platform::Bytes(platform::Text(id))
 
 void GuiLinkUi::Show(const LinkMessage& message) {
   if (message.beep) platform::Beep();
+  const QStringList added = AddedLines(*this, message.detail, message.station);
   switch (message.kind) {
     case LinkMessage::Kind::Dialog:
-      platform::RunMessageDialog(message.id, parent_);
+      platform::RunMessageDialog(message.id, parent_, DialogText(message.id, added));
       return;
     case LinkMessage::Kind::Exception: {
+      // A code without a message shows nothing beyond the beep.
       auto textId = ExceptionStringId(static_cast<uint8_t>(message.id));
-      if (textId)
+      if (!textId) return;
+      if (added.isEmpty()) {
         platform::Message(*textId, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
+        return;
+      }
+      platform::MessageText(platform::Text(*textId) + QLatin1Char('\n') + added.join(QLatin1Char('\n')),
+                            message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
       return;
     }
     case LinkMessage::Kind::Text: {
       QString text = message.id ? platform::Text(message.id) : QString();
-      const bool plain = message.id && message.detail.empty() && !text.contains(QStringLiteral("%d"));
+      const bool plain = message.id && added.isEmpty() && !text.contains(QStringLiteral("%d"));
       if (plain) {
         platform::Message(message.id, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
         return;
       }
       text.replace(QStringLiteral("%d"), QString::number(message.number));
-      if (!message.detail.empty()) {
+      for (const QString& line : added) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += platform::Latin1(message.detail);
+        text += line;
       }
       platform::MessageText(text, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
       return;
@@ -60,17 +90,17 @@ bool GuiLinkUi::AskYesNo(int textId, int captionId) {
          platform::AnswerYes;
 }
 
-bool GuiLinkUi::AskContinue(int dialogId, bool beep) {
+bool GuiLinkUi::AskContinue(int dialogId, bool beep, int station) {
   if (beep) platform::Beep();
-  return platform::RunMessageDialog(dialogId, parent_) == platform::ButtonOk;
+  return platform::RunMessageDialog(dialogId, parent_, DialogText(dialogId, AddedLines(*this, {}, station))) ==
+         platform::ButtonOk;
 }
 
 // Dialog 62: "Communication Error !!" and the station.
 bool GuiLinkUi::AskMonitorContinue(int station) {
   platform::Beep();
-  const QString text = QStringLiteral("%1\n%2: %3")
-                           .arg(platform::Text(3021), platform::Text(StationText))
-                           .arg(station, 3, 10, QLatin1Char('0'));
+  const QString text = platform::Text(CommunicationErrorText) + QLatin1Char('\n') +
+                       platform::Latin1(StationNameLine(*this, station));
   return platform::RunMessageDialog(62, parent_, text) == platform::ButtonOk;
 }
 

@@ -22,7 +22,7 @@ class GuiLinkUi : public LinkUi {
   std::string Text(int id) override;
   void Show(const LinkMessage& message) override;
   bool AskYesNo(int textId, int captionId) override;
-  bool AskContinue(int dialogId, bool beep) override;
+  bool AskContinue(int dialogId, bool beep, int station = 0) override;
   bool AskMonitorContinue(int station) override;
   std::optional<int> AskPassword(int dialogId) override;
   std::optional<int> AskPasswordChange(const std::function<bool(int old)>& oldMatches) override;

@@ -7,6 +7,8 @@
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
 #include "app/ui/MyFrame.h"
+#include "link/LinkSupport.h"
+#include "link/StationList.h"
 #include "link/VersionText.h"
 #include "link/ui/COMMDialog.h"
 #include "link/ui/GuiLinkUi.h"
@@ -80,8 +82,11 @@ void LinkCommands::LinkCommand() {
     case COMMDialog::Link: {
       const std::string entry = platform::Bytes(dialog.Entry());
       const bool all = dialog.All();
-      if (Locked([&] { return LinkStations(session_, run, *ui_, entry, all); }) == ProcedureResult::Done)
+      if (Locked([&] { return LinkStations(session_, run, *ui_, entry, all); }) == ProcedureResult::Done) {
         ShowLinked();
+        // Stations of the list that did not answer are not dropped silently.
+        ShowSummary(LinkSummary(*ui_, ParseStationList(entry, all).stations, session_.stations));
+      }
       break;
     }
     case COMMDialog::Unlink:
@@ -183,16 +188,17 @@ void LinkCommands::WriteCommand() {
   const bool all = dialog.All();
   const WriteReport report = Locked([&] { return WriteTransfer(session_, project, run, *ui_, entry, all); });
   if (session_.stations.size() == 1) ShowVersion();
-  if (report.result == ProcedureResult::Cancelled) {
-    // A stopped Write says how far it got: the stations that received everything. Like the
-    // progress window's Cancel, this is the program's own text, not one of the library's.
-    QString text = QStringLiteral("Write stopped. Stations fully written:");
-    if (report.written.empty()) text += QStringLiteral(" -");
-    for (int st : report.written) text += QStringLiteral(" %1").arg(st);
-    run.UiBusy = true;
-    platform::MessageText(text, MessageBoxCaption, platform::Icon::Information, platform::Buttons::Ok, frame_);
-    run.UiBusy = false;
-  }
+  // A stopped Write, or one that did not reach every station, says how far it got.
+  ShowSummary(WriteSummary(*ui_, report));
+}
+
+void LinkCommands::ShowSummary(const std::string& summary) {
+  if (summary.empty()) return;
+  RunState& run = frame_->Client()->Run();
+  run.UiBusy = true;
+  platform::MessageText(platform::Latin1(summary), MessageBoxCaption, platform::Icon::Information,
+                        platform::Buttons::Ok, frame_);
+  run.UiBusy = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ class LinkCommands : public QObject {
   void ShowModel();
   void ShowLadderStatus(bool running);
   void ShowEditMode();
+  // The summary of a multi-station Link or Write in a message box; nothing when empty.
+  void ShowSummary(const std::string& summary);
   MyFrame* frame_;
   LinkSession& session_;
   std::function<void()> stopSimulator_;

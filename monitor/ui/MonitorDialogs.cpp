@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 
 #include "app/Notifications.h"
+#include "app/platform/Decorations.h"
 #include "app/platform/Latin1.h"
 #include "app/platform/Texts.h"
 #include "monitor/MonitorPanel.h"
@@ -226,9 +227,9 @@ void MonitorMINVDialog::FitScreen() {
   area->setMinimumSize(0, 0);
   const QScreen* screen = dialog_->screen() ? dialog_->screen() : QGuiApplication::primaryScreen();
   if (screen) {
-    // Leave room for the frame the window manager adds.
-    const QRect room = screen->availableGeometry();
-    const QSize most(room.width() - 16, room.height() - 40);
+    // Leave room for the title bar and borders the window manager adds (in the program's pixels
+    // they shrink as the scale grows).
+    const QSize most = screen->availableGeometry().size() - platform::DecorationsOf(dialog_);
     // Too narrow for five panes: they scroll sideways, and their scroll bar takes a line.
     if (want.width() > most.width()) want.rheight() += area->horizontalScrollBar()->sizeHint().height();
     want = want.boundedTo(most);

@@ -78,8 +78,8 @@ void StationControls::Show() {
   const int st = station_();
   if (st < 1 || st > kMaxStations) return;
   const StationTexts s = TextsOf(context_.state.Table(st));
-  if (auto* l = C<QLabel>(ids_.runStop)) l->setText(s.running ? run_ : stop_);
-  if (auto* l = C<QLabel>(ids_.direction)) l->setText(s.reverse ? reverse_ : forward_);
+  if (auto* l = C<QLabel>(ids_.runStop)) l->setText(!s.known ? QString() : s.running ? run_ : stop_);
+  if (auto* l = C<QLabel>(ids_.direction)) l->setText(!s.known ? QString() : s.reverse ? reverse_ : forward_);
   SetText(ids_.setFrequency, s.setFrequency);
   SetText(ids_.outputFrequency, s.outputFrequency);
   SetText(ids_.outputVoltage, s.outputVoltage);

@@ -290,7 +290,7 @@ void ParameterPage::resizeEvent(QResizeEvent* event) {
 void ParameterPage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (project_.CompareDocument) {
-    PaintComparisonTable(painter, project_, *compareTexts_, {nav_.Top, Rows(), -1});
+    PaintComparisonTable(painter, project_, *compareTexts_, {nav_.Top, Rows(), -1}, scroll_->x() - 6);
     return;
   }
   ParameterTablePainter(*texts_, Count()).Paint(painter, {nav_.Top, Rows(), nav_.Cursor});

@@ -3,6 +3,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/platform/Fonts.h"
 #include "app/platform/Latin1.h"
 #include "app/platform/Texts.h"
@@ -21,14 +24,15 @@ QRect Cell(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1, y2 - 
 // Column and row rules; the last line tells whether more rows follow below the page.
 template <typename Columns>
 void DrawRules(QPainter& painter, const Columns& columnLines, int rows, bool moreBelow) {
+  const int right = *std::rbegin(columnLines);
   painter.setPen(QPen(Qt::black, 1));
   for (int x : columnLines) painter.drawLine(x, 10, x, kTableTop + kRowHeight * rows);
-  for (int n = 0; n < rows; ++n) painter.drawLine(10, 60 + kRowHeight * n, 750, 60 + kRowHeight * n);
+  for (int n = 0; n < rows; ++n) painter.drawLine(10, 60 + kRowHeight * n, right, 60 + kRowHeight * n);
   if (moreBelow) {
     painter.setPen(QPen(Qt::white, 1));
-    painter.drawLine(10, 37 + kRowHeight * rows, 750, 37 + kRowHeight * rows);
+    painter.drawLine(10, 37 + kRowHeight * rows, right, 37 + kRowHeight * rows);
   } else {
-    painter.drawLine(10, 36 + kRowHeight * rows, 750, 36 + kRowHeight * rows);
+    painter.drawLine(10, 36 + kRowHeight * rows, right, 36 + kRowHeight * rows);
   }
 }
 
@@ -89,26 +93,34 @@ void ParameterTablePainter::Paint(QPainter& painter, ParameterViewRange view) co
 
 // The comparison columns of the kind: no Range column, no cursor cell, values not filled.
 void PaintComparisonTable(QPainter& painter, const fv::ProjectData& project,
-                          const fv::parameters::CompareTexts& texts, ParameterViewRange view) {
+                          const fv::parameters::CompareTexts& texts, ParameterViewRange view, int right) {
   const int R = view.rows;
   const int N = fv::parameters::ListedRowCount(project);
-  const fv::parameters::CompareLayout layout = fv::parameters::LayoutOfComparison(project);
+  const QFont sans = platform::PageFont("MS Sans Serif", "Liberation Sans", 14);
+  const QFont mono = platform::PageFont("Courier New", "Liberation Mono", 13);
+  const QFontMetrics headerMetrics(sans);
+  // The source columns take the width their file names need, as far as the page reaches.
+  const fv::parameters::CompareLayout layout = fv::parameters::LayoutOfComparison(
+      project, [&](const std::string& name) { return headerMetrics.horizontalAdvance(platform::Latin1(name)); },
+      std::max(750, right));
+  const int tableRight = layout.Lines.back();
   const QPen thin(Qt::black, 1);
   painter.setPen(thin);
   for (const auto& [x1, x2] : layout.HeaderCells) {
     painter.fillRect(QRect(QPoint(x1, 10), QPoint(x2 - 1, 35)), QColor(192, 192, 192));
     painter.drawRect(QRect(QPoint(x1, 10), QPoint(x2 - 1, 35)));
   }
-  painter.drawLine(10, 10, 750, 10);
-  painter.drawLine(10, 35, 750, 35);
+  painter.drawLine(10, 10, tableRight, 10);
+  painter.drawLine(10, 35, tableRight, 35);
 
-  const QFont sans = platform::PageFont("MS Sans Serif", "Liberation Sans", 14);
-  const QFont mono = platform::PageFont("Courier New", "Liberation Mono", 13);
   painter.setFont(sans);
   for (const fv::parameters::CompareHeader& h : layout.Headers) {
     const QString text = h.TextId != 0 ? platform::Text(h.TextId)
                                        : platform::Latin1(fv::parameters::HeaderText(project, h));
-    painter.drawText(QRect(h.X, 15, 300, 20), Qt::AlignLeft | Qt::AlignTop, text);
+    // A name wider than the page lets its column grow keeps its start and its end.
+    const bool fits = headerMetrics.horizontalAdvance(text) <= h.Width;
+    painter.drawText(QRect(h.X, 15, fits ? 300 : h.Width, 20), Qt::AlignLeft | Qt::AlignTop,
+                     fits ? text : headerMetrics.elidedText(text, Qt::ElideMiddle, h.Width));
   }
 
   const QColor nearBlack(10, 10, 10);

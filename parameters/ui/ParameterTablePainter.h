@@ -29,6 +29,7 @@ class ParameterTablePainter {
 };
 
 // The comparison page of the project's kind: its columns and headers, red defaults, near-black
-// values, no Range column and no cursor cell (view.cursor is ignored).
+// values, no Range column and no cursor cell (view.cursor is ignored). Source columns widen for
+// their file names up to `right`, the page's usable right edge.
 void PaintComparisonTable(QPainter& painter, const fv::ProjectData& project,
-                          const fv::parameters::CompareTexts& texts, ParameterViewRange view);
+                          const fv::parameters::CompareTexts& texts, ParameterViewRange view, int right);

@@ -117,7 +117,7 @@ TEST(Manual, EveryDialogHasItsEntry) {
 // A new text fails here until it is put in its place, so a new message gets its entry.
 const std::set<int> kMessages = {
     1002, 1004, 1010, 1013, 1015, 1020, 1022, 1033, 1052, 1053, 1054, 1055, 2011,
-    3002, 3003, 3004, 3005, 3006, 3009, 3010, 3012, 3016, 3021,
+    3002, 3003, 3004, 3005, 3006, 3009, 3010, 3012, 3016, 3021, 3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108,
     5001, 5002, 5003, 5004, 5048, 5049, 5050, 5053, 5054,
     6001, 6005, 6006, 6008, 6009, 6011, 6012, 6014, 6015, 6016, 6017, 6019, 6020, 6021, 6022, 6023,
 };
@@ -174,7 +174,6 @@ TEST(Manual, EveryMessageOfTheProgramsOwnHasItsEntry) {
   };
   const Own own[] = {
       {"msg-not-saved", "The file was NOT saved", "project/ui/FileCommands.cpp"},
-      {"msg-write-stopped", "Write stopped. Stations fully written:", "link/ui/LinkCommands.cpp"},
       {"msg-no-station-in-entry", "No station in this entry.", "monitor/ui/MonitorSELDialog.cpp"},
       {"msg-thread-open-fail", "Thread is open fail", "link/LinkStations.cpp"},
   };

@@ -160,7 +160,7 @@ TEST(CliLink, WriteReportsEveryStationAndGoesOnAfterAnAbsentOne)
   EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"1,ok,", "2,time-out,", "3,ok,"}));
 
   const CliResult stop = RunCli({"write", drive->Link(), source, "--stations", "1,2,3", "--quiet", "--stop-on-error"});
-  EXPECT_EQ(Lines(stop.out), (std::vector<std::string>{"1,ok,", "2,time-out,", "3,cancelled,"}));
+  EXPECT_EQ(Lines(stop.out), (std::vector<std::string>{"1,ok,", "2,time-out,", "3,not-started,"}));
 }
 
 TEST(CliLink, WriteOfAnotherModelIsAModelMismatch)

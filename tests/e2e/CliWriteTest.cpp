@@ -111,42 +111,9 @@ TEST(CliWrite, SeveralBusesAtOnceEachWithItsOwnTable)
   EXPECT_EQ(RunCli({"write", ParameterFile(dir, 120), "--on", a->Link() + ":1", "--stations", "1"}).exitCode, 1);
 }
 
-// fvcli started in the background, its output in files.
-class Background {
-public:
-  explicit Background(const std::vector<std::string>& args) : out_(dir_.File("out")), err_(dir_.File("err"))
-  {
-    pid_ = StartCli(args, "/dev/null", out_, err_);
-  }
-  void Signal(int sig) { kill(pid_, sig); }
-  CliResult Wait()
-  {
-    CliResult r;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out_);
-    r.err = ReadAll(err_);
-    return r;
-  }
-
-private:
-  TempFolder dir_;
-  std::string out_, err_;
-  pid_t pid_ = -1;
-};
-
-// Waits until `text` shows in the file; false when it never does.
-bool WaitFor(const std::string& path, const std::string& text)
-{
-  for (int i = 0; i < 3000; ++i) {
-    if (ReadAll(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-TEST(CliWrite, CtrlCStopsBetweenTwoRequestsAndCancelsTheRest)
+// The station under way says how much it took, as the drive's log counts it; the untouched
+// one says it was not started.
+TEST(CliWrite, CtrlCReportsThePartStationAndTheUntouchedOne)
 {
   TempFolder dir;
   const std::string log = dir.File("drive.log");
@@ -157,12 +124,18 @@ TEST(CliWrite, CtrlCStopsBetweenTwoRequestsAndCancelsTheRest)
   cli.Signal(SIGINT);
   const CliResult r = cli.Wait();
   EXPECT_EQ(r.exitCode, 5);
-  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"1,ok,", "2,cancelled,", "3,cancelled,"}));
   // Every request that went out was answered, and station 3 was never asked anything.
   const std::vector<std::string> lines = Lines(ReadAll(log));
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find(" tx "), std::string::npos) << lines.back();
-  for (const std::string& l : lines) EXPECT_EQ(l.find(" 003 "), std::string::npos) << l;
+  int taken = 0;
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find(" 003 "), std::string::npos) << l;
+    if (l.find(" 002 tx :0210") != std::string::npos) ++taken;
+  }
+  ASSERT_GT(taken, 0);
+  ASSERT_LT(taken, 145);
+  EXPECT_EQ(r.out, "1,ok,\n2,partial," + std::to_string(taken) + "/145 parameters\n3,not-started,\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "DriveProcess.h"
 #include "link/LinkProcedures.h"
+#include "link/LinkSupport.h"
 #include "link/RegisterMap.h"
 #include "link/VersionText.h"
 #include "project/ParameterTable.h"
@@ -331,7 +332,16 @@ TEST_F(LinkProcedures, AbsentStationAsksToContinueAndReachesTheNext)
   EXPECT_EQ(w.result, ProcedureResult::Done);
   EXPECT_EQ(w.written, (std::vector<int>{1, 3}));
   EXPECT_EQ(ui_.continueAsked, (std::vector<std::pair<int, bool>>{{lui::ContinueTimeOutDialog, true}}));
+  EXPECT_EQ(ui_.continueStations, (std::vector<int>{2}));
   EXPECT_TRUE(ui_.messages.empty());
+  // Every station of the Write with how it ended and what it took of the 145 parameters.
+  ASSERT_EQ(w.stations.size(), 3u);
+  EXPECT_EQ(w.stations[0].end, link::StationWriteEnd::Written);
+  EXPECT_EQ(w.stations[0].done, 145);
+  EXPECT_EQ(w.stations[1].end, link::StationWriteEnd::Skipped);
+  EXPECT_EQ(w.stations[1].done, 0);
+  EXPECT_EQ(w.stations[2].end, link::StationWriteEnd::Written);
+  EXPECT_EQ(link::WriteSummary(ui_, w), "Written: 1, 3\nSkipped: 2");
   EXPECT_EQ(DriveRegister(3, kRegister311), 120);
 }
 
@@ -344,6 +354,7 @@ TEST_F(LinkProcedures, AbortAtAnAbsentStationStops)
   const link::WriteReport w = link::WriteTransfer(session_, project_, run_, ui_, "1,2,3", false);
   EXPECT_EQ(w.result, ProcedureResult::Failed);
   EXPECT_EQ(w.written, (std::vector<int>{1}));
+  EXPECT_EQ(link::WriteSummary(ui_, w), "Written: 1\nFailed: 2\nNot written: 3");
 }
 
 TEST_F(LinkProcedures, HorsepowerMismatchIsRefused)
@@ -356,7 +367,9 @@ TEST_F(LinkProcedures, HorsepowerMismatchIsRefused)
   EXPECT_EQ(w.written, (std::vector<int>{1}));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].id, lui::HorsepowerErrorText);
+  EXPECT_EQ(ui_.messages[0].station, 2);
   EXPECT_EQ(ui_.continueAsked, (std::vector<std::pair<int, bool>>{{lui::ContinueDialog, false}}));
+  EXPECT_EQ(ui_.continueStations, (std::vector<int>{2}));
 }
 
 TEST_F(LinkProcedures, DoubleUsedTimerIsRefusedAndNothingWritten)

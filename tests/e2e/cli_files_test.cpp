@@ -190,9 +190,8 @@ TEST_F(CliFiles, FileErrorsExitTwoWithTheProgramsMessage) {
   const CliResult foreign = RunCli({"show", text});
   EXPECT_EQ(foreign.exitCode, 2);
   EXPECT_EQ(foreign.out, "");
-  EXPECT_NE(foreign.err.find("Error opening file !!\n\nIt is not ZUTH Ferrovane(Ver 1.9)'s file format !!"),
-            std::string::npos)
-      << foreign.err;
+  // One line, naming the file.
+  EXPECT_EQ(foreign.err, text + ": Error opening file !! It is not ZUTH Ferrovane(Ver 1.9)'s file format !!\n");
 }
 
 struct UsageCase {

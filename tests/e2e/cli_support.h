@@ -3,8 +3,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +95,48 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   r.out = ReadAll(out);
   r.err = ReadAll(err);
   return r;
+}
+
+// fvcli started in the background, its output in files.
+class Background {
+ public:
+  explicit Background(const std::vector<std::string>& args) : out_(dir_.File("out")), err_(dir_.File("err")) {
+    pid_ = StartCli(args, "/dev/null", out_, err_);
+  }
+  // A test that failed before waiting leaves no command running.
+  ~Background() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+  void Signal(int sig) { kill(pid_, sig); }
+  const std::string& OutPath() const { return out_; }
+  CliResult Wait() {
+    CliResult r;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out_);
+    r.err = ReadAll(err_);
+    return r;
+  }
+
+ private:
+  TempFolder dir_;
+  std::string out_, err_;
+  pid_t pid_ = -1;
+};
+
+// Waits until `text` shows in the file; false when it never does.
+inline bool WaitFor(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 3000; ++i) {
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 // A project as New makes it; the caller sets the kind and the content.

@@ -153,9 +153,12 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QCOMPARE(frame_->StatusText(MyFrame::StatusEditMode), QStringLiteral("Offline Edit"));
   }
 
+  // The stations that did not answer are named, not dropped silently.
   void aListLinksTheFirstStationThatAnswers() {
     StartDrive({"--stations", "3,7"});
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the summary
     LinkTo("1,3,5-12");
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"Answered: 3, 7\nNo answer: 1, 5-6, 8-12"}));
     QVERIFY(app_->Link().Linked());
     QCOMPARE(int(app_->Link().Station()), 3);
     QCOMPARE(app_->Link().stations, (std::vector<int>{0, 3, 0, 0, 7, 0, 0, 0, 0, 0}));
@@ -168,6 +171,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 5
     LinkTo("1");
     QVERIFY(guisupport::Logged(5, "dialog"));
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"TIME-OUT !!\nStation: 001"}));
     QVERIFY(!app_->Link().Linked());
     QVERIFY(!client_->Status(CmRead).enabled);
     QCOMPARE(frame_->StatusText(MyFrame::StatusLink), QStringLiteral("No station linked"));
@@ -266,6 +270,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 5
     ReadThroughDialog(1, false);
     QVERIFY(guisupport::Logged(5, "dialog"));
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"TIME-OUT !!\nStation: 001"}));
     QVERIFY(!project().ProjectModified);
     QCOMPARE(QString::fromStdString(project().ProjectFileName), QStringLiteral("Pump.qpr"));
     for (int g = 0; g < fv::kGroupCount; ++g)
@@ -275,14 +280,60 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
 
   void writeParametersGoesOnPastAnAbsentStation() {
     StartDrive({"--stations", "1,3"});
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the link summary
     LinkTo("1,2,3");
     NewProject(false);
     project().ParameterTable[3][11].Setting = 120;  // something other than the drive's 5.0 %
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 53: "&Continue"
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the write summary
     WriteThroughDialog("1,2,3", QStringLiteral("link_write_dialog"));
     QVERIFY(guisupport::Logged(53, "dialog"));
+    QVERIFY(guisupport::ShownTexts().contains("Written: 1, 3\nSkipped: 2"));
     QCOMPARE(DriveRegister(1, kRegister311), 120);
     QCOMPARE(DriveRegister(3, kRegister311), 120);
+  }
+
+  // Write to 1-4 with 4 absent: the time-out names station 4, and the Write ends with one
+  // summary of what each station got; the drives hold what the summary says.
+  void writeToStationsWithOneAbsentNamesItAndSummarises() {
+    StartDrive({"--stations", "1-3"});
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the link summary
+    LinkTo("1-4");
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"Answered: 1-3\nNo answer: 4"}));
+    QVERIFY(app_->Link().Linked());
+
+    NewProject(false);
+    project().ParameterTable[3][11].Setting = 120;  // something other than the drive's 5.0 %
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 53: "&Continue"
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the summary
+    WriteThroughDialog("1-4");
+    QVERIFY(guisupport::Logged(53, "dialog"));
+    QCOMPARE(guisupport::ShownTexts(),
+             (QStringList{"TIME-OUT !!\nContinue to Next Station ?\nStation: 004", "Written: 1-3\nSkipped: 4"}));
+    for (int st : {1, 2, 3}) QCOMPARE(DriveRegister(st, kRegister311), 120);
+
+    // A ladder Write stops at the first station that fails: the rest are named as not written.
+    NewProject(true);
+    fv::test::Rung(project().Ladder, 0, "I1", "--", "--", "Q1");
+    project().Ladder.RebuildJunctions();
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 5
+    platform::testing::QueueAnswer(platform::AnswerOk);  // the summary
+    WriteThroughDialog("2,4-5");
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"TIME-OUT !!\nStation: 004", "Written: 2\nFailed: 4\nNot written: 5"}));
+    QVERIFY(DriveRegister(2, fv::link::reg::LadderFrame(0)) != 0);
+    QCOMPARE(DriveRegister(3, fv::link::reg::LadderFrame(0)), 0);
+  }
+
+  // No station of a list answers: the time-out names them all.
+  void aListWithoutAnswerNamesEveryStation() {
+    StartDrive({"--stations", "1"});
+    platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 5
+    LinkTo("5,7-8");
+    QVERIFY(guisupport::Logged(5, "dialog"));
+    QCOMPARE(guisupport::ShownTexts(), (QStringList{"TIME-OUT !!\nNo answer: 5, 7-8"}));
+    QVERIFY(!app_->Link().Linked());
   }
 
   // Cancel in the progress window while the second station is written: the Write stops and
@@ -303,7 +354,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     press.start();
     platform::testing::QueueAnswer(platform::AnswerOk);
     WriteThroughDialog("1,3");
-    QVERIFY(guisupport::ShownTexts().contains("Write stopped. Stations fully written: 1"));
+    QVERIFY(guisupport::ShownTexts().contains("Write stopped.\nWritten: 1\nNot written: 3"));
     QVERIFY(client_->Status(CmWrite).enabled);
   }
 

@@ -178,7 +178,7 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 1
     MonitorSingle(1, true);
     QVERIFY(guisupport::Logged(1, "dialog"));
-    QVERIFY(guisupport::ShownTexts().contains("Build-in PLC Ladder is Disabled !!"));
+    QVERIFY(guisupport::ShownTexts().contains("Build-in PLC Ladder is Disabled !!\nStation: 001"));
     QVERIFY(!run().MonitorMode);
     QVERIFY(!run().InputToolOpen && !run().StatusToolOpen);
   }

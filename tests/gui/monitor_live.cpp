@@ -382,6 +382,7 @@ class MonitorLiveTest : public QObject, guisupport::AppFixture {
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 11: "&Continue"
     EnterOnline(302, QStringLiteral("7.5"));
     QTRY_VERIFY(guisupport::Logged(11, "dialog"));
+    QVERIFY(guisupport::ShownTexts().contains("Communication Error!!\nStation: 001"));
     QCOMPARE(project().ParameterTable[3][2].Setting, before);
     QVERIFY(run().MonitorMode && app_->Link().Linked());
     QCOMPARE(unlinked, 0);

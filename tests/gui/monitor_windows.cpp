@@ -478,7 +478,8 @@ class MonitorWindows : public QObject {
 
     Press(kPanes[2].link);
     QVERIFY(state_->Present(7));
-    QCOMPARE(Text(kPanes[2].setFrequency), QStringLiteral("007.00"));
+    // Nothing of what the drive said before it left the poll: blank until it answers again.
+    QCOMPARE(Text(kPanes[2].setFrequency), QString());
     QVERIFY(Enabled(kPanes[2].run));
     QVERIFY(!Enabled(kPanes[2].link));
     // The station kept its parameter while it was out of the poll.

@@ -165,19 +165,24 @@ class ShellCommandsTest : public QObject, guisupport::AppFixture {
     doc->show();
     client_->SetDocumentWindow(doc);
     frame_->LayoutDocumentWindow(true, true);
-    const QSize screen = frame_->screen()->geometry().size();  // 800 x 600 offscreen
-    QCOMPARE(doc->geometry(), QRect(2, 2, 800 - 15, screen.height() - 133));
+    const QSize screen = frame_->screen()->availableGeometry().size();  // 800 x 600 offscreen
+    // The document takes the client's space, 2 pixels in from its edges.
+    const QSize room = client_->viewport()->size();
+    QCOMPARE(doc->geometry(), QRect(2, 2, 800 - 15, room.height() - 4));
     QCOMPARE(run().LadderRowsVisible, (screen.height() - 168) / 60);
     QCOMPARE(run().ToolAnchorX1, (800 - 475) / 2);
     QVERIFY(frame_->CommandAction(CmLadderToolbar)->isChecked());
+    const int barHeight = frame_->LadderToolbar()->height();
     frame_->CommandAction(CmLadderToolbar)->trigger();
     QVERIFY(!frame_->LadderToolbarVisible());
     QVERIFY(!frame_->CommandAction(CmLadderToolbar)->isChecked());
-    QCOMPARE(doc->geometry().height(), screen.height() - 100);
+    // The bar's space goes to the document at once.
+    QCOMPARE(doc->geometry().height(), room.height() - 4 + barHeight);
+    QCOMPARE(doc->geometry().bottom(), client_->viewport()->height() - 3);
     QCOMPARE(doc_.Codes(ChannelDocument).back(), static_cast<int>(NotifyResetLadderScroll));
     frame_->CommandAction(CmLadderToolbar)->trigger();
     QVERIFY(frame_->LadderToolbarVisible());
-    QCOMPARE(doc->geometry().height(), screen.height() - 133);
+    QCOMPARE(doc->geometry().height(), room.height() - 4);
     // The parameter page hides the bar.
     frame_->LayoutDocumentWindow(false, false);
     QVERIFY(!frame_->LadderToolbarVisible());

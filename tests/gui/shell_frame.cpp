@@ -153,7 +153,8 @@ class ShellFrameTest : public QObject {
     MyApp app(MyFrame::Options{0, start.path()});
     MyFrame* frame = app.Start();
     QCOMPARE(frame->minimumSize(), frame->maximumSize());
-    QCOMPARE(frame->size(), frame->screen()->geometry().size());
+    // The screen's area with the decorations inside it (none offscreen).
+    QCOMPARE(frame->frameGeometry().size(), frame->screen()->availableGeometry().size());
     QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
   }
 };

@@ -52,6 +52,7 @@ public:
   std::vector<link::LinkMessage> messages;
   std::vector<int> yesNoAsked;         // text ids
   std::vector<std::pair<int, bool>> continueAsked;  // dialog id, beep
+  std::vector<int> continueStations;                // the station each of them named
   std::vector<int> monitorContinueAsked;            // stations of dialog 62 (answered from continues)
   std::vector<int> passwordAsked;      // dialog ids (33 for the change dialog)
   std::vector<int> pickAsked;          // purpose text ids
@@ -93,9 +94,10 @@ public:
     yesNoAsked.push_back(textId);
     return Take(yesNo, false);
   }
-  bool AskContinue(int dialogId, bool beep) override
+  bool AskContinue(int dialogId, bool beep, int station = 0) override
   {
     continueAsked.emplace_back(dialogId, beep);
+    continueStations.push_back(station);
     return Take(continues, false);
   }
   bool AskMonitorContinue(int station) override

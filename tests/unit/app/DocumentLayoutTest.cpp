@@ -39,11 +39,16 @@ TEST_P(LayoutTest, Values) {
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, testing::ValuesIn(Screens()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(DocumentLayout, WindowRectForEachPageAndDpi) {
-  EXPECT_EQ(DocumentWindowRect(1024, 768, true, false), (WindowRect{2, 2, 1009, 635}));
-  EXPECT_EQ(DocumentWindowRect(1024, 768, true, true), (WindowRect{2, 2, 1009, 622}));
-  EXPECT_EQ(DocumentWindowRect(1024, 768, false, false), (WindowRect{2, 2, 1009, 668}));
-  EXPECT_EQ(DocumentWindowRect(1024, 768, false, true), (WindowRect{2, 2, 1009, 655}));
+TEST(DocumentLayout, WindowFillsTheClientBetweenItsInsets) {
+  // 1024 x 768 under a window manager: title bar, menu, toolbars and status bar leave 1022 x 629.
+  EXPECT_EQ(DocumentWindowRect(1024, 1022, 629), (WindowRect{2, 2, 1009, 625}));
+  // Without the ladder toolbar the client is taller, and so is the document.
+  EXPECT_EQ(DocumentWindowRect(1024, 1022, 667), (WindowRect{2, 2, 1009, 663}));
+  // A client narrower than the layout width less 15: the document stays inside it.
+  EXPECT_EQ(DocumentWindowRect(800, 790, 480), (WindowRect{2, 2, 785, 476}));
+  EXPECT_EQ(DocumentWindowRect(800, 780, 480), (WindowRect{2, 2, 776, 476}));
+  // A client not laid out yet gives an empty window, never a negative size.
+  EXPECT_EQ(DocumentWindowRect(800, 0, 0), (WindowRect{2, 2, 0, 0}));
 }
 
 TEST(DocumentLayout, NarrowScreensCountAs800) {

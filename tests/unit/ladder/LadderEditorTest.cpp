@@ -457,6 +457,22 @@ TEST_F(EditorTest, BlockBoxBlockIsPublishedFromTheCursor) {
 namespace fv {
 namespace {
 
+// The strip's lines: legend at 70, "AIN   R1 R2" (line 20) at 410 and its marks (line 21) at 427
+// on a page that shows them; on a shorter page the header's 15-pixel steps from 36.
+TEST(StripLinesFor, DescribedPlacesWhenTheyFitElseTheHeadersSteps) {
+  const StripLines full = StripLinesFor(443, 16);
+  EXPECT_EQ(full.Y(0), 70);
+  EXPECT_EQ(full.Y(2), 104);
+  EXPECT_EQ(full.Y(20), 410);
+  EXPECT_EQ(full.Y(kStripLastLine), 427);
+  const StripLines compact = StripLinesFor(442, 16);
+  EXPECT_EQ(compact.Y(0), 36);
+  EXPECT_EQ(compact.Step, 15);
+  EXPECT_LE(compact.Y(kStripLastLine) + 16, 400);  // six rows' page (35 + 6 x 60 + 2) holds it
+  // Any taller page keeps the described places.
+  EXPECT_EQ(StripLinesFor(1080, 16).Y(0), 70);
+}
+
 TEST(LadderRowsThatFit, WholeRowsWithTheBottomBorder) {
   // 35 + 60 x rows + 2 pixels for the bottom border.
   const std::pair<int, int> cases[] = {{637, 10}, {636, 9}, {634, 9}, {97, 1}, {50, 1}, {0, 1}, {1000, 16}};

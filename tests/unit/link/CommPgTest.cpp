@@ -201,6 +201,25 @@ TEST_F(CommPgTest, LateReplyOfOneReadIsNotTheNextReadsReply)
   EXPECT_EQ(comm_.ReplyValue(0), 1205);
 }
 
+// A station that takes its requests up one after another and is late for two of them: the
+// retry of the version read takes the first attempt's answer while the retry's own answer is
+// still to come. That answer reads one register as the horsepower read does, and must not be
+// taken for it.
+TEST_F(CommPgTest, RetryAnsweredByTheFirstAttemptLeavesItsOwnAnswerOwed)
+{
+  Start([](const std::string& request, int index) -> std::optional<std::string> {
+    if (index < 2) std::this_thread::sleep_for(800ms);
+    if (request == BuildReadFrame(1, reg::Version, 1)) return ReadReply(1, {230});
+    if (request == BuildReadFrame(1, reg::HorsepowerCode, 1)) return ReadReply(1, {1205});
+    return ReadReply(1, {0});
+  });
+  ASSERT_EQ(session_.Request([](CommPg& c) { return c.ReadVersion(); }), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 230);
+  ASSERT_EQ(session_.Request([](CommPg& c) { return c.ReadHorsepowerCode(); }), LinkResult::Ok);
+  EXPECT_EQ(comm_.ReplyValue(0), 1205);
+  EXPECT_EQ(station_->Requests().size(), 3u);  // version twice, then the horsepower code once
+}
+
 // Bytes the line handed to the receive thread just before a purge are stale, however late the
 // thread gets round to queueing them: the line holds them until the next request is out.
 TEST_F(CommPgTest, LateReplyTakenFromTheLineBeforeThePurgeIsNotTheReply)

@@ -8,6 +8,7 @@
 #include "link/RegisterMap.h"
 #include "link/TransferEncoding.h"
 #include "monitor/Monitor.h"
+#include "monitor/MonitorPanel.h"
 #include "monitor/ValueTexts.h"
 #include "project/ProjectReset.h"
 #include "tests/support/ScriptedLinkUi.h"
@@ -192,6 +193,7 @@ TEST_F(Monitoring, LadderPollTimeOutAbortUnlinks)
   const StepReport r = MonitorTick(session_, run_, live_, state_, ui_);
   EXPECT_EQ(r.result, StepResult::Unlinked);
   EXPECT_EQ(ui_.continueAsked, (std::vector<std::pair<int, bool>>{{ids::MonitorErrorDialog, true}}));
+  EXPECT_EQ(ui_.continueStations, (std::vector<int>{1}));  // the dialog names the station
   EXPECT_EQ(Requests().size(), 3u);  // three attempts of the run-state read
   EXPECT_FALSE(run_.MonitorMode);
   EXPECT_FALSE(run_.StationLinked);
@@ -228,6 +230,8 @@ TEST_F(Monitoring, BadReplyAndExceptionEndTheStepMonitoringStaysOn)
   EXPECT_EQ(ui_.messages[0].id, link::ui::CheckSumDialog);
   EXPECT_EQ(ui_.messages[1].kind, link::LinkMessage::Kind::Exception);
   EXPECT_EQ(ui_.messages[1].id, 0x52);
+  EXPECT_EQ(ui_.messages[0].station, 1);
+  EXPECT_EQ(ui_.messages[1].station, 1);
   EXPECT_TRUE(run_.MonitorMode && session_.Linked());
   EXPECT_TRUE(ui_.continueAsked.empty());
 }
@@ -402,6 +406,38 @@ TEST_F(Monitoring, AbortForOneStationDropsOnlyThatStation)
   std::set<int> asked;
   for (const Seen& s : Requests()) asked.insert(s.station);
   EXPECT_EQ(asked, (std::set<int>{6, 8}));
+}
+
+// A station brought back by its pane's "Link" shows nothing of what it said before it was
+// dropped; only its next answer fills the pane, and a poll it does not answer leaves it blank.
+TEST_F(Monitoring, RelinkedStationShowsNothingUntilItAnswers)
+{
+  Open({1, 2});
+  StartAllStationMonitor(session_, run_, state_, ui_, {1, 2});
+  drives_->Set(2, reg::DriveValues + 3, 311);  // bus voltage
+  ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
+  EXPECT_EQ(TextsOf(state_.Table(2)).busVoltage, "311");
+
+  DropStation(state_, 2);
+  drives_->Set(2, reg::DriveValues + 3, 298);
+  ASSERT_TRUE(LinkStation(state_, run_, 2));
+  StationTexts s = TextsOf(state_.Table(2));
+  EXPECT_FALSE(s.known);
+  EXPECT_EQ(s.busVoltage, "");
+  EXPECT_EQ(s.fault, "");
+  EXPECT_FALSE(s.running);
+
+  drives_->Silent(2, true);
+  ui_.continues.push_back(true);
+  EXPECT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Failed);
+  EXPECT_FALSE(TextsOf(state_.Table(2)).known);
+
+  drives_->Silent(2, false);
+  ASSERT_EQ(MonitorTick(session_, run_, live_, state_, ui_).result, StepResult::Done);
+  s = TextsOf(state_.Table(2));
+  EXPECT_TRUE(s.known);
+  EXPECT_EQ(s.busVoltage, "298");
+  EXPECT_TRUE(TextsOf(state_.Table(1)).known);
 }
 
 TEST_F(Monitoring, LaterReadFailureSkipsToTheNextStation)

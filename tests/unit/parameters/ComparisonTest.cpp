@@ -290,7 +290,8 @@ TEST_F(ComparisonTest, ColumnsByKind)
     EXPECT_EQ(l.Headers[1].X, 347);
     EXPECT_EQ(l.Headers[2].TextId, 8005);
     EXPECT_EQ(l.Headers[3].X, 576);
-    EXPECT_EQ(HeaderText(*project, l.Headers[3]), "first-file-with-a-lon");  // 21 characters
+    EXPECT_EQ(HeaderText(*project, l.Headers[3]), "first-file-with-a-long-name.qpr");  // whole, drawn as it fits
+    EXPECT_EQ(l.Headers[3].Width, 180 - 10);
     ASSERT_EQ(l.Columns.size(), 2u);
     EXPECT_EQ(l.Columns[0].X, 396);
     EXPECT_EQ(l.Columns[0].Source, 0);
@@ -300,7 +301,7 @@ TEST_F(ComparisonTest, ColumnsByKind)
     project->CompareKind = 2;
     l = LayoutOfComparison(*project);
     EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 570, 750}));
-    EXPECT_EQ(HeaderText(*project, l.Headers[2]), "first-file-with-a-lon");
+    EXPECT_EQ(HeaderText(*project, l.Headers[2]), "first-file-with-a-long-name.qpr");
     EXPECT_EQ(l.Headers[2].X, 396);
     EXPECT_EQ(HeaderText(*project, l.Headers[3]), "b.qpr");
     ASSERT_EQ(l.Columns.size(), 2u);
@@ -322,12 +323,50 @@ TEST_F(ComparisonTest, ColumnsByKind)
     EXPECT_EQ(l.Headers[3].X, 486);
     EXPECT_EQ(HeaderText(*project, l.Headers[3]), "");
     EXPECT_EQ(l.Headers[4].X, 576);
-    EXPECT_EQ(HeaderText(*project, l.Headers[4]), "only-two-i");  // 10 characters
+    EXPECT_EQ(HeaderText(*project, l.Headers[4]), "only-two-is-long.qpr");
+    EXPECT_EQ(l.Headers[4].Width, 90 - 10);
     EXPECT_EQ(l.Headers[5].X, 666);
     ASSERT_EQ(l.Columns.size(), 2u);
     EXPECT_EQ(l.Columns[0].Source, 0);
     EXPECT_EQ(l.Columns[1].X, 576);
     EXPECT_EQ(l.Columns[1].Source, 2);
+}
+
+// A file name wider than its column widens the column (and moves the ones right of it) as far
+// as the page reaches; the Default column and those without a name keep their width.
+TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
+{
+    auto project = NewParameterProject();
+    project->CompareKind = 3;
+    project->CompareSourceNames = {"conveyor_original.qpr", "conveyor.qpr", ""};
+    project->CompareSourcePresent = {true, true, false};
+    const auto eightPerCharacter = [](const std::string& text) { return 8 * static_cast<int>(text.size()); };
+
+    // Room enough: 21 characters take 168 pixels and the cell's margins 10.
+    CompareLayout l = LayoutOfComparison(*project, eightPerCharacter, 1000);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 658, 764, 854}));
+    EXPECT_EQ(l.HeaderCells, (std::vector<std::pair<int, int>>{
+                                 {10, 341}, {341, 391}, {391, 481}, {481, 659}, {659, 765}, {765, 855}}));
+    ASSERT_EQ(l.Headers.size(), 6u);
+    EXPECT_EQ(l.Headers[3].X, 486);
+    EXPECT_EQ(l.Headers[3].Width, 168);
+    EXPECT_EQ(l.Headers[4].X, 664);
+    EXPECT_EQ(l.Headers[4].Width, 96);
+    EXPECT_EQ(l.Headers[5].X, 770);
+    EXPECT_EQ(l.Headers[5].Width, 80);
+    ASSERT_EQ(l.Columns.size(), 3u);
+    EXPECT_EQ(l.Columns[1].X, 486);
+    EXPECT_EQ(l.Columns[2].X, 664);
+
+    // A page ending at 800: the first column takes what there is, the second keeps its 90.
+    l = LayoutOfComparison(*project, eightPerCharacter, 800);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 620, 710, 800}));
+    EXPECT_EQ(l.Headers[3].Width, 130);
+    EXPECT_EQ(l.Headers[4].Width, 80);
+
+    // A page no wider than the table: the columns keep their own widths.
+    l = LayoutOfComparison(*project, eightPerCharacter, 750);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 570, 660, 750}));
 }
 
 TEST_F(ComparisonTest, KindOutsideOneToThreeFromAFileShowsEveryPresentSource)
