@@ -85,6 +85,20 @@ TEST(Manual, IsBuiltWithItsPages) {
   EXPECT_GE(pages.size(), 12u);  // the contents, the single page and the chapters
 }
 
+// Every Markdown file of docs/manual is a chapter NN-name.md (or the contents page) and has its
+// page: a file named otherwise would be left out of the manual without a word.
+TEST(Manual, EveryMarkdownFileIsAChapter) {
+  const auto pages = Pages();
+  static const std::regex chapter("^\\d\\d-(.+)\\.md$");
+  for (const auto& e : fs::directory_iterator(kSource / "docs/manual")) {
+    const std::string file = e.path().filename().string();
+    if (e.path().extension() != ".md" || file == "contents.md") continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(file, m, chapter)) << file << " is no chapter: name it NN-name.md";
+    EXPECT_TRUE(pages.count(m[1].str() + ".html")) << file << " has no page";
+  }
+}
+
 // Every command the program routes and every item of the menus has its entry "cmd-<id>".
 TEST(Manual, EveryCommandHasItsEntry) {
   std::set<int> ids(fv::app::kAllCommands.begin(), fv::app::kAllCommands.end());
