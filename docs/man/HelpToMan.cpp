@@ -2,7 +2,11 @@
 // commands, from each command's --help), so the page says what the program says.
 //
 //   fvhelpman --program PATH --name NAME --version TEXT [--date TEXT] [--commands]
-//             [--shared-title TITLE] [--extra FILE] -o OUT
+//             [--shared-title TITLE] [--extra FILE] [--markdown MD] -o OUT
+//
+// --markdown also writes the same page as Markdown for the user manual's command-line chapter
+// (headings with {#id} anchors: cli-NAME, cli-NAME-COMMAND, cli-NAME-common, cli-NAME-exit-status,
+// cli-NAME-environment), so the manual and the manual page come from one reading of the help.
 //
 // The help texts follow one layout, which is all this reads:
 //   Usage: NAME ...            synopsis; indented lines below it continue it
@@ -25,6 +29,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -261,10 +266,113 @@ std::string Summary(const Help& help) {
   return {};
 }
 
+// Written beside and renamed, so a reader never sees half a file.
+bool WriteFile(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+      std::cerr << "fvhelpman: cannot write " << temporary << "\n";
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::cerr << "fvhelpman: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+// ---- Markdown ------------------------------------------------------------------------------
+
+// Text for a Markdown paragraph: the characters that would start markup stand as themselves.
+std::string MdEscape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (std::string_view("\\`*_[]<>&|").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  // A paragraph that starts like a heading, a list or a numbered list stays a paragraph.
+  if (!out.empty() && (out[0] == '#' || out[0] == '-' || out[0] == '+')) out = "\\" + out;
+  const auto digits = out.find_first_not_of("0123456789");
+  if (digits != std::string::npos && digits > 0 && (out[digits] == '.' || out[digits] == ')'))
+    out.insert(digits, "\\");
+  return out;
+}
+
+// A code span that holds any text, backticks included.
+std::string MdCode(const std::string& s) {
+  const std::string fence = s.find('`') == std::string::npos ? "`" : "``";
+  const bool pad = s.empty() || s.front() == '`' || s.back() == '`';
+  return fence + (pad ? " " : "") + s + (pad ? " " : "") + fence;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += (all.empty() ? "" : " ") + l;
+  return all;
+}
+
+std::string Slug(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u)) out += static_cast<char>(std::tolower(u));
+    else if (!out.empty() && out.back() != '-') out += '-';
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out;
+}
+
+// "OPTIONS OF THE ONLINE COMMANDS" -> "Options of the online commands"
+std::string SentenceCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+void MdParagraph(std::ostream& out, const Paragraph& p) {
+  enum { None, List, Code } open = None;
+  auto close = [&] {
+    if (open == Code) out << "```\n";
+    if (open != None) out << "\n";
+    open = None;
+  };
+  for (const Element& e : p) {
+    switch (e.kind) {
+      case Element::Prose:
+        close();
+        out << MdEscape(Joined(e.lines)) << "\n\n";
+        break;
+      case Element::Row:
+        if (open != List) close();
+        open = List;
+        out << "- " << MdCode(e.term) << " — " << MdEscape(Joined(e.lines)) << "\n";
+        break;
+      case Element::Literal:
+        if (open != Code) {
+          close();
+          out << "```text\n";
+        }
+        open = Code;
+        out << Trim(e.lines.front()) << "\n";
+        break;
+    }
+  }
+  close();
+}
+
+void MdSynopsis(std::ostream& out, const std::vector<std::string>& synopsis) {
+  out << "```text\n";
+  for (const auto& s : synopsis) out << s << "\n";
+  out << "```\n\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string program, name, version, date, extra, output, sharedTitle = "COMMON OPTIONS";
+  std::string program, name, version, date, extra, output, markdown, sharedTitle = "COMMON OPTIONS";
   bool commands = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -282,6 +390,7 @@ int main(int argc, char** argv) {
     else if (a == "--extra") extra = value();
     else if (a == "--shared-title") sharedTitle = value();
     else if (a == "--commands") commands = true;
+    else if (a == "--markdown") markdown = value();
     else if (a == "-o") output = value();
     else {
       std::cerr << "fvhelpman: unknown option " << a << "\n";
@@ -290,7 +399,7 @@ int main(int argc, char** argv) {
   }
   if (program.empty() || name.empty() || output.empty()) {
     std::cerr << "usage: fvhelpman --program PATH --name NAME --version TEXT [--date TEXT] [--commands]\n"
-                 "                 [--shared-title TITLE] [--extra FILE] -o OUT\n";
+                 "                 [--shared-title TITLE] [--extra FILE] [--markdown MD] -o OUT\n";
     return 1;
   }
 
@@ -383,18 +492,46 @@ int main(int argc, char** argv) {
     out << in.rdbuf();
   }
 
-  const std::string temporary = output + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary);
-    file << out.str();
-    if (!file.flush()) {
-      std::cerr << "fvhelpman: cannot write " << temporary << "\n";
-      return 1;
+  if (!WriteFile(output, out.str())) return 1;
+
+  if (markdown.empty()) return 0;
+  std::ostringstream md;
+  const std::string anchor = "cli-" + Slug(name);
+  md << "### " << name << " {#" << anchor << "}\n\n";
+  MdSynopsis(md, top.synopsis);
+  for (const Paragraph& p : description) MdParagraph(md, p);
+  const std::string sharedAnchor = anchor + "-common";
+  for (const auto& [n, h] : commandHelps) {
+    md << "#### " << name << " " << n << " {#" << anchor << "-" << Slug(n) << "}\n\n";
+    MdSynopsis(md, h.synopsis);
+    bool pointed = false;
+    for (const Paragraph& p : h.paragraphs) {
+      if (seen[ParagraphText(p)] > 1) {
+        if (!pointed) md << "See [" << SentenceCase(sharedTitle) << "](#" << sharedAnchor << ").\n\n";
+        pointed = true;
+        continue;
+      }
+      MdParagraph(md, p);
     }
   }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::cerr << "fvhelpman: cannot write " << output << "\n";
-    return 1;
+  if (shared) {
+    md << "#### " << SentenceCase(sharedTitle) << " {#" << sharedAnchor << "}\n\n";
+    std::vector<std::string> printed;
+    for (const auto& [n, h] : commandHelps)
+      for (const Paragraph& p : h.paragraphs) {
+        const std::string text = ParagraphText(p);
+        if (seen[text] < 2 || std::find(printed.begin(), printed.end(), text) != printed.end()) continue;
+        printed.push_back(text);
+        MdParagraph(md, p);
+      }
   }
-  return 0;
+  if (!exitStatus.empty()) {
+    md << "#### Exit status of " << name << " {#" << anchor << "-exit-status}\n\n";
+    for (const Paragraph& p : exitStatus) MdParagraph(md, p);
+  }
+  if (!environment.empty()) {
+    md << "#### Environment of " << name << " {#" << anchor << "-environment}\n\n";
+    for (const Paragraph& p : environment) MdParagraph(md, p);
+  }
+  return WriteFile(markdown, md.str()) ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -125,24 +126,30 @@ class HelpManualTest : public QObject, guisupport::AppFixture {
     QCOMPARE(platform::testing::ShownLog().back().captionId, 1016);
   }
 
-  // The manual built beside the program covers the user's tasks and has all its pictures.
+  // The manual built beside the program: its contents page names the user's tasks, and the
+  // whole manual on one page shows its pictures and resolves its own links (docs_manual checks
+  // every page in detail).
   void builtManualIsCompleteBesideTheProgram() {
     help::testing::SetProgramFolder({});
     const QString index = help::ManualPath();
     QCOMPARE(index, ManualIn(QCoreApplication::applicationDirPath()));
     QFile f(index);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    for (const char* chapter : {"Make a ladder program", "Simulate it", "Set parameters", "Link to a drive",
-                                "Read and write", "Monitor", "Compare", "Print"})
-      QVERIFY2(html.contains(QLatin1String(chapter)), chapter);
+    const QString contents = QString::fromUtf8(f.readAll());
+    for (const char* chapter : {"Getting started", "The ladder editor", "Function blocks", "The ladder simulator",
+                                "Parameters", "Connecting to drives", "Reading and writing drives", "Monitoring",
+                                "Comparing parameter sets", "Printing", "Messages", "Command line", "Troubleshooting"})
+      QVERIFY2(contents.contains(QLatin1String(chapter)), chapter);
+    QFile single(QFileInfo(index).dir().filePath(QStringLiteral("all.html")));
+    QVERIFY(single.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(single.readAll());
     const QRegularExpression picture(QStringLiteral("src=\"([^\"]+)\""));
     int pictures = 0;
     for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
       const QString src = m.next().captured(1);
       QVERIFY2(QFileInfo(QFileInfo(index).dir().filePath(src)).isFile(), qPrintable(src));
     }
-    QVERIFY(pictures >= 4);
+    QVERIFY(pictures >= 20);
     const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
     for (auto m = link.globalMatch(html); m.hasNext();) {
       const QString id = m.next().captured(1);

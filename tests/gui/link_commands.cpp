@@ -66,8 +66,9 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(client_->Execute(CmLink));
   }
 
-  // The Read dialog: station, file type ("PLC Ladder" or "Inverter parameter"), OK.
-  void ReadThroughDialog(int station, bool ladder, bool onlineEdit = false) {
+  // The Read dialog: station, file type ("PLC Ladder" or "Inverter parameter"), OK. `shot` names
+  // the manual's picture of the dialog as filled in.
+  void ReadThroughDialog(int station, bool ladder, bool onlineEdit = false, const QString& shot = {}) {
     guisupport::WhenModal([=](QDialog* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("Read"));
       platform::Control<QComboBox>(d, 106)->setCurrentIndex(station - 1);
@@ -76,17 +77,19 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
       auto* online = platform::Control<QCheckBox>(d, 103);
       QCOMPARE(online->isEnabled(), !ladder);  // online edit is for parameters only
       if (onlineEdit) online->click();
+      if (!shot.isEmpty()) guisupport::SaveShot(d, shot);
       guisupport::PressButton(d, 1);
     });
     QVERIFY(client_->Execute(CmRead));
   }
 
-  void WriteThroughDialog(const QString& entry) {
+  void WriteThroughDialog(const QString& entry, const QString& shot = {}) {
     guisupport::WhenModal([=](QDialog* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("Write"));
       auto* edit = platform::Control<QLineEdit>(d, 104);
       edit->clear();
       QTest::keyClicks(edit, entry);
+      if (!shot.isEmpty()) guisupport::SaveShot(d, shot);
       guisupport::PressButton(d, 1);
     });
     QVERIFY(client_->Execute(CmWrite));
@@ -242,7 +245,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     StartDrive({"--stations", "1,2", "--set", std::to_string(kRegister311) + "=77"});
     LinkTo("1");
     QVERIFY(!run().DocumentOpen);
-    ReadThroughDialog(2, false, true);
+    ReadThroughDialog(2, false, true, QStringLiteral("link_read_dialog"));
     QVERIFY(guisupport::ShownTexts().isEmpty());
     QVERIFY(run().DocumentOpen);
     QVERIFY(files()->Document());
@@ -283,7 +286,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     project().ParameterTable[3][11].Setting = 120;  // something other than the drive's 5.0 %
     platform::testing::QueueAnswer(platform::ButtonOk);  // dialog 53: "&Continue"
     platform::testing::QueueAnswer(platform::AnswerOk);  // the write summary
-    WriteThroughDialog("1,2,3");
+    WriteThroughDialog("1,2,3", QStringLiteral("link_write_dialog"));
     QVERIFY(guisupport::Logged(53, "dialog"));
     QVERIFY(guisupport::ShownTexts().contains("Written: 1, 3\nSkipped: 2"));
     QCOMPARE(DriveRegister(1, kRegister311), 120);

@@ -80,11 +80,12 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     CreateProject();
   }
 
-  // Operation > Monitor: `choose` sets dialog 42 up, then "OK".
-  void Monitor(std::function<void(QDialog*)> choose) {
+  // Operation > Monitor: `choose` sets dialog 42 up, then "OK"; `shot` names the manual's picture.
+  void Monitor(std::function<void(QDialog*)> choose, const QString& shot = {}) {
     guisupport::WhenModal([=](QDialog* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral("Monitor"));
       choose(d);
+      if (!shot.isEmpty()) guisupport::SaveShot(d, shot);
       guisupport::PressButton(d, 1);
     });
     QVERIFY(client_->Execute(CmMonitor));
@@ -95,13 +96,15 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
       platform::Control<QRadioButton>(d, ladder ? 105 : 102)->click();
     });
   }
-  void MonitorAll(const QString& entry) {
-    Monitor([=](QDialog* d) {
-      platform::Control<QRadioButton>(d, 106)->click();
-      auto* edit = platform::Control<QLineEdit>(d, 109);
-      edit->clear();
-      QTest::keyClicks(edit, entry);
-    });
+  void MonitorAll(const QString& entry, const QString& shot = {}) {
+    Monitor(
+        [=](QDialog* d) {
+          platform::Control<QRadioButton>(d, 106)->click();
+          auto* edit = platform::Control<QLineEdit>(d, 109);
+          edit->clear();
+          QTest::keyClicks(edit, entry);
+        },
+        shot);
   }
 
   MonitorCommands* commands() const { return MonitorCommands::Of(frame_); }
@@ -369,7 +372,7 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     StartDrive({"--stations", "1-12", "--set", kUpperLimit});
     LinkTo("1");
     NewProject(false);
-    MonitorAll("1-12");
+    MonitorAll("1-12", QStringLiteral("monitor_select_dialog"));
     QVERIFY(run().MonitorMode);
     QCOMPARE(state().kind, MonitorKind::All);
     QCOMPARE(state().page, 0);

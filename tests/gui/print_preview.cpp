@@ -118,6 +118,7 @@ class PrintPreviewTest : public QObject, guisupport::AppFixture {
       QVERIFY(!platform::Control<QCheckBox>(d, 106)->isVisibleTo(d));
       platform::Control<QCheckBox>(d, 101)->click();
       platform::Control<QCheckBox>(d, 104)->click();
+      guisupport::SaveShot(d, QStringLiteral("print_dialog"));
       PressButton(d, 110);
     });
     QVERIFY(client_->Execute(CmPrint));
@@ -145,6 +146,7 @@ class PrintPreviewTest : public QObject, guisupport::AppFixture {
       QCOMPARE(d->windowTitle(), QStringLiteral("Print Title Set"));
       QTest::keyClicks(platform::Control<QLineEdit>(d, 113), QStringLiteral("Conveyor belt line number 7 north"));
       QTest::keyClicks(platform::Control<QLineEdit>(d, 112), QString(60, QLatin1Char('r')));
+      guisupport::SaveShot(d, QStringLiteral("print_title_dialog"));
       PressButton(d, 1);
     });
     QVERIFY(client_->Execute(CmPrintTitle));
