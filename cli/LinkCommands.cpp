@@ -517,15 +517,8 @@ int Write(Context& c, TerminalLinkUi& ui, const Options& o)
     r.ui->SetBus(buses[i].port);
     if (!SetUpLine("write", buses[i].port, o, r.context->session)) return kExitUsage;
     if (o.flags.count("--trace"))
-      r.context->session.SetTrace([port = buses[i].port](const link::FrameTrace& t) {
-        std::string lines = FrameTraceLines(t), shown;
-        for (size_t at = 0; at < lines.size();) {
-          const size_t end = lines.find('\n', at);
-          shown += port + ": " + lines.substr(at, end - at + 1);
-          at = end + 1;
-        }
-        TerminalLinkUi::Emit(shown);
-      });
+      r.context->session.SetTrace(
+          [port = buses[i].port](const link::FrameTrace& t) { TerminalLinkUi::Emit(FrameTraceLines(t, port)); });
   }
   std::vector<std::thread> threads;
   for (size_t i = 0; i < buses.size(); ++i)

@@ -309,7 +309,7 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
   }
   if (trace_)
     trace_({transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)});
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start), attempt_});
   return r;
 }
 

@@ -87,6 +87,7 @@ struct FrameTrace {
   std::string reply;
   LinkResult result = LinkResult::Ok;
   std::chrono::microseconds roundTrip{0};
+  int attempt = 1;  // 1 for the first try of a request, 2 and 3 for its retries
 };
 
 class CommPg {
@@ -117,6 +118,8 @@ public:
 
   // Called after every request sent, on the caller's thread; empty for none.
   void SetTrace(std::function<void(const FrameTrace&)> trace) { trace_ = std::move(trace); }
+  // Which try of its request the next frame is, for the trace (LinkSession::Request counts).
+  void SetAttempt(int attempt) { attempt_ = attempt; }
 
   // Request builders: one attempt each, named by their result. A read checks that its reply
   // carries every register. The retry rule and the standard messages are LinkSession::Request's.
@@ -184,6 +187,7 @@ private:
   uint8_t station_ = 1;
   std::string transmit_;
   std::function<void(const FrameTrace&)> trace_;
+  int attempt_ = 1;
 
   std::atomic<bool> running_{false};
   std::atomic<bool> awaitingReply_{false};
