@@ -34,7 +34,9 @@ RequestHead ParseRequestHead(std::string_view frame)
 std::string TraceLineOf(const CommRecord& r, bool withPort)
 {
   std::string line = withPort ? r.port + ": " : std::string();
-  if (r.direction == Direction::Sent)
+  if (r.dropped)
+    line += link::TraceDroppedLine(r.Time(), r.frame);
+  else if (r.direction == Direction::Sent)
     line += link::TraceSentLine(r.Time(), r.frame);
   else
     line += link::TraceReplyLine(r.Time(), r.frame, r.result, std::chrono::microseconds(r.roundTripUs));
@@ -79,9 +81,30 @@ void CommLog::Add(const link::FrameTrace& t, std::string_view port, std::chrono:
     r.roundTripUs = t.roundTrip.count();
     r.request = head;
     r.frame.assign(frame);  // a slot's string keeps its room: a full ring allocates nothing
+    r.dropped = r.late = false;
   };
+  const auto dropped = [&](const link::DroppedFrame& d) {
+    CommRecord& r = Next();
+    r.timeMs = at(d.at);
+    r.port.assign(port);
+    r.station = static_cast<uint8_t>(link::ReplyStation(d.frame).value_or(0));
+    r.direction = Direction::Received;
+    r.result = link::LinkResult::Ok;
+    r.attempt = 0;
+    r.roundTripUs = 0;
+    r.request = ParseRequestHead(link::ShownFrame(d.request, d.request, true));
+    r.frame.assign(link::ShownDroppedFrame(d));
+    r.dropped = true;
+    r.late = d.late;
+  };
+  // Each dropped frame in its place in time: before the request, or while it waited.
+  const auto sentAt = received - t.roundTrip;
   std::lock_guard lock(mutex_);
-  fill(Next(), Direction::Sent, at(received - t.roundTrip), sent);
+  for (const link::DroppedFrame& d : t.dropped)
+    if (d.at < sentAt) dropped(d);
+  fill(Next(), Direction::Sent, at(sentAt), sent);
+  for (const link::DroppedFrame& d : t.dropped)
+    if (d.at >= sentAt) dropped(d);
   fill(Next(), Direction::Received, at(received), reply);
 }
 

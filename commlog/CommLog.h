@@ -42,8 +42,10 @@ struct CommRecord {
   int64_t roundTripUs = 0;
   RequestHead request;
   std::string frame;  // as shown: the password masked, no line end; empty after a time-out
+  bool dropped = false;  // a frame that answered nothing waited for
+  bool late = false;     // ... and was a station's answer to an attempt given up on
 
-  bool Failed() const { return result != link::LinkResult::Ok; }
+  bool Failed() const { return dropped || result != link::LinkResult::Ok; }
   std::chrono::system_clock::time_point Time() const
   {
     return std::chrono::system_clock::time_point(std::chrono::milliseconds(timeMs));
@@ -80,7 +82,8 @@ public:
   // trace, so fvcli's --trace printer and the log can share a session.
   std::function<void(const link::FrameTrace&)> Observer(std::string port,
                                                         std::function<void(const link::FrameTrace&)> next = {});
-  // The request's two frames, its reply received at `received`; the oldest frames make room.
+  // The frames dropped before the reply, then the request's two frames, its reply received at
+  // `received`; the oldest frames make room.
   void Add(const link::FrameTrace& trace, std::string_view port, std::chrono::system_clock::time_point received);
   void Clear();
 

@@ -157,6 +157,7 @@ std::string RequestWords(const RequestHead& h, const WordsContext& c)
 
 std::string FrameWords(const CommRecord& r, const WordsContext& c)
 {
+  if (r.dropped) return r.late ? "late reply dropped" : "stray frame dropped";
   if (r.direction == Direction::Sent) return RequestWords(r.request, c);
   switch (r.result) {
     case link::LinkResult::TimeOut: return "time-out";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "commlog/CommLog.h"
+#include "commlog/FrameWords.h"
 #include "link/Frame.h"
 
 namespace fv::commlog {
@@ -21,7 +22,7 @@ FrameTrace ReadOf(int station, uint16_t reg, uint16_t value, LinkResult result =
 {
   const auto st = static_cast<uint8_t>(station);
   std::string reply = result == LinkResult::TimeOut ? "" : link::BuildReadReply(st, std::vector<uint16_t>{value});
-  return {link::BuildReadFrame(st, reg, 1), reply, result, microseconds(21300), 1};
+  return {link::BuildReadFrame(st, reg, 1), reply, result, microseconds(21300), 1, {}};
 }
 
 const system_clock::time_point kNoon = system_clock::from_time_t(1797336000) + milliseconds(250);
@@ -75,9 +76,9 @@ TEST(CommLog, ThePasswordNeverEntersTheLog)
   // 4321 is 10E1; the password register is 152 (0098).
   CommLog log;
   const std::string set = link::BuildWriteOneFrame(1, 152, 4321);
-  log.Add({set, set, LinkResult::Ok, microseconds(15000), 1}, "ttyS0", kNoon);
+  log.Add({set, set, LinkResult::Ok, microseconds(15000), 1, {}}, "ttyS0", kNoon);
   log.Add({link::BuildReadFrame(1, 152, 1), link::BuildReadReply(1, std::vector<uint16_t>{4321}), LinkResult::Ok,
-           microseconds(15000), 1},
+           microseconds(15000), 1, {}},
           "ttyS0", kNoon);
   const auto records = log.Records(0, 4);
   EXPECT_EQ(records[0].frame, ":01060098******");
@@ -154,6 +155,31 @@ TEST(CommLog, KeepsAttemptAndRoundTrip)
   EXPECT_NEAR(r[1].timeMs - r[0].timeMs, 500, 1);  // whole milliseconds of 500.4
   EXPECT_EQ(r[0].port, "ttyS0");
   EXPECT_TRUE(r[0].Failed());
+}
+
+TEST(CommLog, DroppedFramesTakeTheirPlaceAndHideThePassword)
+{
+  CommLog log;
+  FrameTrace t = ReadOf(1, 301 % 256, 0);
+  const std::string passwordRead = link::BuildReadFrame(1, 152, 1);
+  const std::string lateAnswer = link::BuildReadReply(1, std::vector<uint16_t>{4321});
+  t.dropped.push_back({lateAnswer, passwordRead, kNoon - seconds(1), true});  // before the request
+  t.dropped.push_back({lateAnswer, "", kNoon - microseconds(100), false});    // while it waited, nobody's
+  log.Add(t, "p", kNoon);
+  const auto r = log.Records(0, 4);
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_TRUE(r[0].dropped && r[0].late);
+  EXPECT_EQ(r[1].direction, Direction::Sent);
+  EXPECT_TRUE(r[2].dropped && !r[2].late);
+  EXPECT_EQ(r[3].direction, Direction::Received);
+  EXPECT_EQ(r[0].frame, ":010302******");
+  EXPECT_EQ(r[2].frame, ":010302******");
+  EXPECT_EQ(FrameWords(r[0]), "late reply dropped");
+  EXPECT_EQ(FrameWords(r[2]), "stray frame dropped");
+  EXPECT_EQ(log.Matching({0, true}), (std::vector<uint32_t>{0, 2}));
+  const std::string text = log.TraceText();
+  EXPECT_TRUE(std::regex_search(text, std::regex("^\\d\\d:\\d\\d:\\d\\d\\.250 rx :010302\\*{6} dropped\n"))) << text;
+  EXPECT_EQ(text.find("10E1"), std::string::npos);
 }
 
 TEST(CommLog, ClearEmptiesIt)

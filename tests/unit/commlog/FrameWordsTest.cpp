@@ -29,7 +29,7 @@ TEST_P(FrameWordsTest, SaysWhatTheFramesMean)
 {
   const WordsCase& c = GetParam();
   CommLog log;
-  log.Add({c.sent, c.reply, c.result, std::chrono::microseconds(20000), 1}, "ttyS0", std::chrono::system_clock::now());
+  log.Add({c.sent, c.reply, c.result, std::chrono::microseconds(20000), 1, {}}, "ttyS0", std::chrono::system_clock::now());
   const auto records = log.Records(0, 2);
   ASSERT_EQ(records.size(), 2u);
   const WordsContext units = test::ParameterUnitsFromStrings();
