@@ -168,7 +168,10 @@ std::vector<TrendColumn> TrendStore::Decimate(TrendSeries series, int64_t fromMs
   const auto it = stations_.find(series.station);
   if (it == stations_.end() || columns <= 0 || toMs <= fromMs) return out;
   const Station& s = it->second;
-  const double perColumn = static_cast<double>(toMs - fromMs) / columns;
+  // A sample at t falls in column c when c <= (t - from) * columns / span < c + 1; the column
+  // only moves forward, so it advances by comparison, without a division per sample.
+  const int64_t span = toMs - fromMs;
+  size_t col = 0;
   size_t i = LowerBound(s, fromMs);
   // Chunk by chunk, so the inner loop walks plain memory.
   while (i < s.count) {
@@ -177,7 +180,8 @@ std::vector<TrendColumn> TrendStore::Decimate(TrendSeries series, int64_t fromMs
     for (; k < c.size; ++k) {
       const TrendSample& sample = c.samples[k];
       if (sample.timeMs >= toMs) return out;
-      const auto col = std::min<size_t>(static_cast<size_t>((sample.timeMs - fromMs) / perColumn), out.size() - 1);
+      const int64_t scaled = (sample.timeMs - fromMs) * columns;
+      while (scaled >= static_cast<int64_t>(col + 1) * span) ++col;
       const int64_t v = sample.Value(series.value);
       TrendColumn& tc = out[col];
       if (tc.count++ == 0) {
