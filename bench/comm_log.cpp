@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <time.h>
+
 #include "../tests/e2e/DriveProcess.h"
 #include "../tests/support/ScriptedLinkUi.h"
 #include "commlog/CommLog.h"
@@ -35,22 +37,35 @@ void SetMode(link::LinkSession& session, commlog::CommLog& log, Mode mode)
   log.SetOpen(mode == LogOpen);
 }
 
-// Every pass runs `step` once in each mode; the fastest of each is reported, and the open and
-// closed logs against no trace in per cent.
+double ThreadCpuMs()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Every pass runs `step` once in each mode; the fastest of each is reported, wall time and the
+// CPU time of the calling thread (where the observer runs), and the open and closed logs against
+// no trace in per cent. On a shared machine the wall times carry the other processes' noise.
 template <typename Step>
 void Compare(benchmark::State& bench, link::LinkSession& session, Step step)
 {
   commlog::CommLog log;
-  double best[kModes] = {1e18, 1e18, 1e18};
+  double best[kModes] = {1e18, 1e18, 1e18}, cpu[kModes] = {1e18, 1e18, 1e18};
   for (auto _ : bench)
     for (int m = 0; m < kModes; ++m) {
       SetMode(session, log, static_cast<Mode>(m));
+      const double c0 = ThreadCpuMs();
       const auto t0 = Clock::now();
       if (!step()) bench.SkipWithError("step failed");
       best[m] = std::min(best[m], std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      cpu[m] = std::min(cpu[m], ThreadCpuMs() - c0);
     }
   session.SetTrace({});
-  for (int m = 0; m < kModes; ++m) bench.counters[std::string(kModeNames[m]) + "_ms"] = best[m];
+  for (int m = 0; m < kModes; ++m) {
+    bench.counters[std::string(kModeNames[m]) + "_ms"] = best[m];
+    bench.counters[std::string(kModeNames[m]) + "_cpu_ms"] = cpu[m];
+  }
   bench.counters["closed_vs_none_pct"] = 100.0 * (best[LogClosed] - best[NoTrace]) / best[NoTrace];
   bench.counters["open_vs_none_pct"] = 100.0 * (best[LogOpen] - best[NoTrace]) / best[NoTrace];
   bench.counters["frames_logged"] = static_cast<double>(log.Added());
@@ -76,7 +91,7 @@ void BM_Read156ParametersWithLog(benchmark::State& bench)
     return link::ReadTransfer(session, project, run, ui, {1, false}).result == link::ProcedureResult::Done;
   });
 }
-BENCHMARK(BM_Read156ParametersWithLog)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read156ParametersWithLog)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // The single-station poll step (4 requests), the trend recorder fed as well when the log is.
 void BM_PollStepWithLog(benchmark::State& bench)
@@ -112,7 +127,7 @@ void BM_PollStepWithLog(benchmark::State& bench)
   });
   bench.counters["trend_samples"] = static_cast<double>(trend.Count(1));
 }
-BENCHMARK(BM_PollStepWithLog)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollStepWithLog)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 link::FrameTrace ParameterRead()
 {

@@ -149,6 +149,41 @@ TEST(TrendStore, DecimationGivesEachColumnItsExtremesAndLeavesTheSamples)
   EXPECT_FALSE(store.ValueAt({1, TrendValue::OutputFrequency}, kStart - 1));
 }
 
+TEST(TrendStore, WideColumnsSeeEverySample)
+{
+  // Irregular values, a few columns of a thousand samples and more: each column's extremes,
+  // first and last as the samples themselves give them.
+  TrendStore store;
+  StationTable t;
+  std::vector<int> values;
+  uint32_t x = 12345;
+  for (int i = 0; i < 10007; ++i) {
+    x = x * 1103515245u + 12345u;
+    values.push_back(static_cast<int>((x >> 16) % 60000));
+    t.w[1] = values.back();
+    store.Record(kStart + i * kPollMs, 1, t);
+  }
+  const int64_t span = 10007 * kPollMs;
+  for (int columns : {1, 7, 640}) {
+    const auto got = store.Decimate({1, TrendValue::OutputFrequency}, kStart, kStart + span, columns);
+    std::vector<TrendColumn> want(static_cast<size_t>(columns));
+    for (int i = 0; i < 10007; ++i) {
+      TrendColumn& c = want[static_cast<size_t>(static_cast<int64_t>(i) * kPollMs * columns / span)];
+      if (c.count++ == 0) c.min = c.max = c.first = values[static_cast<size_t>(i)];
+      c.min = std::min<int64_t>(c.min, values[static_cast<size_t>(i)]);
+      c.max = std::max<int64_t>(c.max, values[static_cast<size_t>(i)]);
+      c.last = values[static_cast<size_t>(i)];
+    }
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_EQ(got[k].count, want[k].count) << columns << " " << k;
+      EXPECT_EQ(got[k].min, want[k].min) << columns << " " << k;
+      EXPECT_EQ(got[k].max, want[k].max) << columns << " " << k;
+      EXPECT_EQ(got[k].first, want[k].first) << columns << " " << k;
+      EXPECT_EQ(got[k].last, want[k].last) << columns << " " << k;
+    }
+  }
+}
+
 TEST(TrendStore, CsvHasTheMonitorColumnsAndReadsBack)
 {
   TrendStore store;
