@@ -52,12 +52,15 @@ void Compare(benchmark::State& bench, link::LinkSession& session, Step step)
 {
   commlog::CommLog log;
   double best[kModes] = {1e18, 1e18, 1e18}, cpu[kModes] = {1e18, 1e18, 1e18};
+  int pass = 0;
   for (auto _ : bench)
-    for (int m = 0; m < kModes; ++m) {
+    for (int n = 0; n < kModes; ++n) {
+      const int m = (pass + n) % kModes;  // each mode first in turn: no mode always follows another
+      pass += n == kModes - 1;
       SetMode(session, log, static_cast<Mode>(m));
       const double c0 = ThreadCpuMs();
       const auto t0 = Clock::now();
-      if (!step()) bench.SkipWithError("step failed");
+      if (!step(static_cast<Mode>(m))) bench.SkipWithError("step failed");
       best[m] = std::min(best[m], std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       cpu[m] = std::min(cpu[m], ThreadCpuMs() - c0);
     }
@@ -87,7 +90,7 @@ void BM_Read156ParametersWithLog(benchmark::State& bench)
   project.LadderPage = false;
   ResetForNew(project, run);
   ReinitialiseDocumentTables(project);
-  Compare(bench, session, [&] {
+  Compare(bench, session, [&](Mode) {
     return link::ReadTransfer(session, project, run, ui, {1, false}).result == link::ProcedureResult::Done;
   });
 }
@@ -117,12 +120,11 @@ void BM_PollStepWithLog(benchmark::State& bench)
   monitor::TrendStore trend;
   monitor::TrendFeed feed(trend);
   int64_t tick = 0;
-  Compare(bench, session, [&] {
-    const bool recording = tick % kModes == LogOpen;  // Compare runs the modes in turn
+  Compare(bench, session, [&](Mode mode) {
+    const bool recording = mode == LogOpen;
     const monitor::PollHooks hooks = recording ? feed.Hooks() : monitor::PollHooks{};
     const bool ok = monitor::MonitorTick(session, run, live, state, ui, hooks).result == monitor::StepResult::Done;
     if (recording) feed.EndTick(++tick * 400, state);
-    else ++tick;
     return ok;
   });
   bench.counters["trend_samples"] = static_cast<double>(trend.Count(1));
