@@ -40,7 +40,8 @@ constexpr const char* kLineHelp =
     "procedure; without either and without a terminal the command stops with exit 1),\n"
     "--password-file FILE (else FV_PASSWORD, else asked hidden on a terminal; a password is\n"
     "never taken from the command line), --trace (every frame on stderr with time, direction,\n"
-    "outcome and round-trip time; the password register's value masked).\n"
+    "outcome and round-trip time, a frame the line dropped, such as a late answer, as\n"
+    "\"dropped\"; the password register's value masked).\n"
     "Station numbers are 1..254; a list naming another is refused (exit 1).\n"
     "Exit status: 0 success, 1 usage error or unanswered question, 2 a file that is not a\n"
     "project file, 5 the line or a station failed.\n";
@@ -517,15 +518,8 @@ int Write(Context& c, TerminalLinkUi& ui, const Options& o)
     r.ui->SetBus(buses[i].port);
     if (!SetUpLine("write", buses[i].port, o, r.context->session)) return kExitUsage;
     if (o.flags.count("--trace"))
-      r.context->session.SetTrace([port = buses[i].port](const link::FrameTrace& t) {
-        std::string lines = FrameTraceLines(t), shown;
-        for (size_t at = 0; at < lines.size();) {
-          const size_t end = lines.find('\n', at);
-          shown += port + ": " + lines.substr(at, end - at + 1);
-          at = end + 1;
-        }
-        TerminalLinkUi::Emit(shown);
-      });
+      r.context->session.SetTrace(
+          [port = buses[i].port](const link::FrameTrace& t) { TerminalLinkUi::Emit(FrameTraceLines(t, port)); });
   }
   std::vector<std::thread> threads;
   for (size_t i = 0; i < buses.size(); ++i)

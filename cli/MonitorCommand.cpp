@@ -23,6 +23,7 @@
 #include "link/LogTime.h"
 #include "link/StationList.h"
 #include "monitor/Monitor.h"
+#include "monitor/MonitorCsv.h"
 #include "monitor/ValueTexts.h"
 #include "project/ParameterTable.h"
 #include "project/SafeFile.h"
@@ -30,7 +31,7 @@
 namespace fv::cli {
 namespace {
 
-constexpr const char* kHeader = "time,station,run,dir,set_hz,out_hz,out_v,out_a,power_w,torque_pct,bus_v,fault";
+constexpr std::string_view kHeader = monitor::kMonitorCsvHeader;
 constexpr int kDefaultIntervalMs = 400;
 constexpr int kReadsPerStation = 3;  // refreshes after the values, status and parameter reads
 
@@ -42,7 +43,7 @@ const std::string kHelp = std::string(
     "the single-station poll (version, model and run state first), several with the all-station\n"
     "poll after a link test of each (stations that do not answer are left out). Every poll prints\n"
     "one CSV row per station that answered all its reads:\n"
-    "  " ) + kHeader + "\n"
+    "  ") + std::string(kHeader) + "\n"
     "time in ISO 8601 (UTC) with milliseconds; run is run or stop, dir fwd or rev; frequencies in\n"
     "Hz with two decimals, volts, amps and torque (%) with one, power in watts with two, the bus\n"
     "voltage whole; fault is the drive's fault text, empty without a fault.\n"
@@ -172,22 +173,6 @@ std::string Now()
   return link::LogTimeText(std::chrono::system_clock::now(), link::LogTime::DateTimeUtc);
 }
 
-// A measured value with its decimals; the power of two 16-bit readings can pass an int.
-std::string Scaled(long long value, int decimals)
-{
-  return FormatScaledValue(static_cast<int32_t>(std::clamp<long long>(value, 0, INT32_MAX)), decimals);
-}
-
-std::string Row(const std::string& time, int st, const monitor::StationTable& t)
-{
-  std::string fault(monitor::FaultText(t.faultCode));
-  if (fault.find_first_of(",\"") != std::string::npos) fault = "\"" + fault + "\"";
-  return time + ',' + std::to_string(st) + ',' + (t.Running() ? "run" : "stop") + ',' + (t.Reverse() ? "rev" : "fwd") +
-         ',' + Scaled(t.w[0], 2) + ',' + Scaled(t.w[1], 2) + ',' + Scaled(t.w[2], 1) + ',' + Scaled(t.w[4], 1) + ',' +
-         Scaled(static_cast<long long>(t.w[2]) * t.w[4], 2) + ',' + Scaled(t.w[6], 1) + ',' + Scaled(t.w[3], 0) + ',' +
-         fault;
-}
-
 // Rows go to one stream, a poll's rows of one bus together.
 class Output {
 public:
@@ -262,7 +247,7 @@ int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& 
     }
     std::vector<std::string> rows;
     for (int st : polled)
-      if (reads[st] == kReadsPerStation) rows.push_back(Row(time, st, state.Table(st)));
+      if (reads[st] == kReadsPerStation) rows.push_back(monitor::MonitorCsvRow(time, st, state.Table(st)));
     out.Write(rows);
     if (state.kind == monitor::MonitorKind::All && std::none_of(polled.begin(), polled.end(), [&](int st) { return state.Present(st); }))
       break;  // every station was dropped (--no)

@@ -149,6 +149,12 @@ void CommPg::TakeFrames()
     const size_t take = std::min(length, kReceiveBufferSize);
     const std::string_view frame(reinterpret_cast<const char*>(queue_.data()), take);
     const bool answers = armed_ && !receiveClosed_ && awaitingReply_ && ReplyAnswers(expected_, frame);
+    if (!answers && tracing_ && dropped_.size() < kMaxDroppedPerTrace) {
+      const auto station = frame.size() >= 3 && frame[0] == ':' ? ReplyStation(frame) : std::nullopt;
+      const bool owed = station && *station != kBroadcastStation && owed_[*station].replies > 0;
+      dropped_.push_back({std::string(frame), owed ? owed_[*station].frame : std::string(),
+                          std::chrono::system_clock::now(), owed});
+    }
     Heard(frame, now);
     if (answers) {
       std::copy_n(frame.begin(), take, receiveBuffer_.begin());
@@ -323,9 +329,15 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
     replyBad_ = true;
     r = LinkResult::BadReply;
   }
-  if (trace_)
-    trace_({transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)});
+  if (trace_) {
+    FrameTrace t{transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
+                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start), attempt_, {}};
+    {
+      std::lock_guard lock(mutex_);
+      t.dropped.swap(dropped_);
+    }
+    trace_(t);
+  }
   return r;
 }
 

@@ -81,13 +81,26 @@ inline constexpr int kBadReplyDialogId = 6;
 // Kinds of ReadFunctionValue, next to the function-block table.
 using fv::FunctionValueKind;
 
+// A frame the line brought that answered no request being waited for: most often a station's
+// late answer to an earlier attempt (late), else noise or another's frame. It is dropped.
+struct DroppedFrame {
+  std::string frame;
+  std::string request;  // what the station was last asked, when it owed an answer
+  std::chrono::system_clock::time_point at;
+  bool late = false;
+};
+
 // One request as it went over the line, for a frame trace: the reply is empty after a time-out.
 struct FrameTrace {
   std::string sent;
   std::string reply;
   LinkResult result = LinkResult::Ok;
   std::chrono::microseconds roundTrip{0};
+  int attempt = 1;  // 1 for the first try of a request, 2 and 3 for its retries
+  // What was dropped since the last trace, up to kMaxDroppedPerTrace.
+  std::vector<DroppedFrame> dropped;
 };
+inline constexpr size_t kMaxDroppedPerTrace = 32;
 
 class CommPg {
 public:
@@ -119,7 +132,13 @@ public:
   uint8_t ExceptionCodeOfReply() const;
 
   // Called after every request sent, on the caller's thread; empty for none.
-  void SetTrace(std::function<void(const FrameTrace&)> trace) { trace_ = std::move(trace); }
+  void SetTrace(std::function<void(const FrameTrace&)> trace)
+  {
+    tracing_ = static_cast<bool>(trace);
+    trace_ = std::move(trace);
+  }
+  // Which try of its request the next frame is, for the trace (LinkSession::Request counts).
+  void SetAttempt(int attempt) { attempt_ = attempt; }
 
   // Request builders: one attempt each, named by their result. A read checks that its reply
   // carries every register. The retry rule and the standard messages are LinkSession::Request's.
@@ -187,6 +206,8 @@ private:
   uint8_t station_ = 1;
   std::string transmit_;
   std::function<void(const FrameTrace&)> trace_;
+  std::atomic<bool> tracing_{false};  // the receive thread keeps dropped frames only for a trace
+  int attempt_ = 1;
 
   std::atomic<bool> running_{false};
   std::atomic<bool> awaitingReply_{false};
@@ -207,6 +228,7 @@ private:
   Clock::time_point lastNoise_{};  // a frame that names no station may be anyone's answer
   std::array<char, kReceiveBufferSize> receiveBuffer_{};
   size_t receiveLength_ = 0;
+  std::vector<DroppedFrame> dropped_;
 };
 
 }  // namespace fv::link

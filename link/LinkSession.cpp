@@ -15,7 +15,12 @@ LinkResult LinkSession::Request(const Builder& builder, int attempts)
 {
   const bool broadcast = comm_.Station() == kBroadcastStation;
   LinkResult r = LinkResult::TimeOut;
+  struct FirstAttemptAfter {
+    CommPg& comm;
+    ~FirstAttemptAfter() { comm.SetAttempt(1); }
+  } reset{comm_};
   for (int i = 0; i < attempts; ++i) {
+    comm_.SetAttempt(i + 1);
     r = builder(comm_);
     if (broadcast && r == LinkResult::TimeOut) return LinkResult::Ok;
     if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
