@@ -4,7 +4,7 @@
 # (scripts/check-package.sh) use.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang pkg-config ccache
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth openbox poppler-utils

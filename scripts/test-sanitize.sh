@@ -6,10 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh"
 build=${FV_SANITIZE_BUILD_DIR:-$top/build-asan}
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DFV_SANITIZE=address,undefined "${launcher[@]}" >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFV_SANITIZE=address,undefined >/dev/null
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(unit_[a-z_]*\|e2e_tests\|fuzz_[a-z_]*\|fvcli\|fvdrive\):.*/\1/p')
 # shellcheck disable=SC2086
 cmake --build "$build" -j "$(nproc)" --target $targets
