@@ -333,7 +333,8 @@ TEST_F(ComparisonTest, ColumnsByKind)
 }
 
 // A file name wider than its column widens the column (and moves the ones right of it) as far
-// as the page reaches; the Default column and those without a name keep their width.
+// as the page reaches and then into the column of a source not chosen; the Default column keeps
+// its width.
 TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
 {
     auto project = NewParameterProject();
@@ -358,13 +359,24 @@ TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
     EXPECT_EQ(l.Columns[1].X, 486);
     EXPECT_EQ(l.Columns[2].X, 664);
 
-    // A page ending at 800: the first column takes what there is, the second keeps its 90.
+    // A page ending at 800: its 50 pixels and 54 of the unused File 3 column make room for both
+    // names (88 and 16 pixels more).
     l = LayoutOfComparison(*project, eightPerCharacter, 800);
-    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 620, 710, 800}));
-    EXPECT_EQ(l.Headers[3].Width, 130);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 658, 764, 800}));
+    EXPECT_EQ(l.Headers[3].Width, 168);
+    EXPECT_EQ(l.Headers[4].Width, 96);
+    EXPECT_EQ(l.Headers[5].X, 770);
+    EXPECT_EQ(l.Columns[2].X, 664);
+
+    // A page no wider than the table: File 3 gives all but 20 of its 90 pixels to the first name.
+    l = LayoutOfComparison(*project, eightPerCharacter, 750);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 640, 730, 750}));
+    EXPECT_EQ(l.Headers[3].Width, 150);
     EXPECT_EQ(l.Headers[4].Width, 80);
 
-    // A page no wider than the table: the columns keep their own widths.
+    // Every source chosen: nothing to take from, the columns keep their widths.
+    project->CompareSourceNames = {"conveyor_original.qpr", "conveyor.qpr", "c.qpr"};
+    project->CompareSourcePresent = {true, true, true};
     l = LayoutOfComparison(*project, eightPerCharacter, 750);
     EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 570, 660, 750}));
 }
