@@ -265,6 +265,9 @@ void FinishComparison(ProjectData& project)
     project.TablesLoaded = false;
     AssignText(project.ProjectTitle, "None", kFileNameLength);
     AssignText(project.ProjectFileName, "None.cmp", kFileNameLength);
+    // The program chose that name, in whatever folder the project was: as after Read's rename,
+    // the first Save confirms it through Save As before anything is written.
+    project.NameChosenByProgram = true;
     project.ProjectModified = true;
     project.NeverSaved = true;
 }

@@ -154,8 +154,8 @@ void ApplyStationValues(ProjectData& project, const StationValues& values);
 
 // ---- finish ----------------------------------------------------------------------------------
 
-// Every kind: "None"/"None.cmp", modified and never saved (Save asks for a name), tables not
-// loaded.
+// Every kind: "None"/"None.cmp", a name the program chose (the first Save confirms it through
+// Save As), modified and never saved, tables not loaded.
 void FinishComparison(ProjectData& project);
 
 // The model field of the status bar after a comparison: kind 3 the model of the defaults, the

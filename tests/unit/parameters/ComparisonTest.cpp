@@ -16,6 +16,7 @@
 #include "parameters/Comparison.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
 
 namespace fv::parameters {
@@ -420,6 +421,28 @@ TEST_F(ComparisonTest, StationComparisonListsTheRowsChangedOnTheDrive)
     EXPECT_EQ(ListedCodes(*project), (std::vector<std::string>{"3-2", "8-2"}));
     EXPECT_EQ(project->ProjectFileName, "None.cmp");
     EXPECT_TRUE(project->NeverSaved);
+}
+
+// A comparison made over a project saved under the user's own name: "None.cmp" is the
+// program's choice, which Save confirms through Save As whatever else the project says.
+TEST_F(ComparisonTest, AComparisonsNameIsConfirmedBeforeItIsWritten)
+{
+    auto project = NewParameterProject();
+    project->ProjectDirectory = "/work/plant";
+    project->ProjectFileName = "pump.qpr";
+    project->NeverSaved = false;
+    project->TablesLoaded = true;
+    project->NameChosenByProgram = false;
+    ASSERT_FALSE(SaveNeedsName(*project));
+
+    FinishComparison(*project);
+    EXPECT_EQ(project->ProjectFileName, "None.cmp");
+    EXPECT_TRUE(project->NameChosenByProgram);
+    EXPECT_TRUE(SaveNeedsName(*project));
+    // Still so once the tables count as loaded and the project as saved once.
+    project->TablesLoaded = true;
+    project->NeverSaved = false;
+    EXPECT_TRUE(SaveNeedsName(*project));
 }
 
 TEST_F(ComparisonTest, FailedStationReadGivesThePageKindBack)
