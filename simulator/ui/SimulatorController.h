@@ -75,8 +75,9 @@ class SimulatorController : public QObject {
   void SetLadderStatus(int textId);
   void ClearSharedState();
   QWidget* DocumentWidget() const;
-  // A new tool goes where the layout anchors say, moved inside the screen and clear of the other
-  // tools, or where the user last put it; showing an open one leaves it where it is.
+  // A new tool, fixed at its template's size, goes where the layout anchors say, moved inside
+  // the screen and clear of the other tools, or where the user last put it; showing an open one
+  // leaves it where it is.
   void Place(QDialog* tool, fv::ToolKind kind);
   // The title bar and borders a tool has or will have: its own once framed, else those a tool
   // was seen framed with, else the program window's.
