@@ -210,7 +210,7 @@ bool SetUpLine(std::string_view command, const std::string& port, const Options&
     }
     s.port = number;
   } else {
-    session.SetPorts(link::PortTable({port}));
+    session.SetPorts(link::PortTable::ForPath(port));
     s.port = 1;
   }
   session.settings = s;
@@ -244,11 +244,13 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
 
   link::LinkSession& session = c.session;
   if (const link::OpenResult r = session.Open(); r != link::OpenResult::Ok) {
-    link::LinkMessage m = link::LinkMessage::Text(link::OpenFailureStringId(r), link::ui::CommunicationCaption, false);
-    m.number = session.settings.port;
-    ui.Show(m);
+    link::OpenFailure f = session.Comm().LastOpenFailure();
+    f.result = r;
+    f.port = session.settings.port;
+    ui.Show(link::OpenFailureMessage(ui, f));
     return kExitLink;
   }
+  for (const link::LinkMessage& m : link::LineNotes(session)) ui.Show(m);
   // Each station that answers the loopback gets its row as soon as its identity is read; a
   // station that answers the loopback but not its identity reads is named on stderr.
   int rows = 0;

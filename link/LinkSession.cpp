@@ -11,6 +11,13 @@ OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line) { return comm_.Op
 
 void LinkSession::Close() { comm_.ClosePort(); }
 
+bool LinkSession::TakeLatencyWarning()
+{
+  const LineFeatures& f = comm_.Features();
+  if (!f.latencyMs || *f.latencyMs <= kLatencyWarnAboveMs) return false;
+  return latencyWarned_.insert(comm_.Device()).second;
+}
+
 LinkResult LinkSession::Request(const Builder& builder, int attempts)
 {
   const bool broadcast = comm_.Station() == kBroadcastStation;
@@ -19,6 +26,11 @@ LinkResult LinkSession::Request(const Builder& builder, int attempts)
     r = builder(comm_);
     if (broadcast && r == LinkResult::TimeOut) return LinkResult::Ok;
     if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
+  }
+  if (r == LinkResult::LineGone) {
+    // Nothing more can come over it; a new Link opens the device afresh once it is back.
+    comm_.ClosePort();
+    linked_ = false;
   }
   return r;
 }
@@ -33,6 +45,12 @@ void LinkSession::Report(LinkResult result, LinkUi& ui, OutcomeStyle style)
     case LinkResult::BadReply: ui.Show(LinkMessage::Dialog(ui::CheckSumDialog).At(st)); return;
     case LinkResult::Exception: ui.Show(LinkMessage::Exception(comm_.ExceptionCodeOfReply()).At(st)); return;
     case LinkResult::NotLinked: ui.Show(LinkMessage::Dialog(ui::NotLinkedDialog)); return;
+    case LinkResult::LineGone: {
+      LinkMessage m = LinkMessage::Text(ui::PortGoneText, ui::CommunicationCaption);
+      m.args = {comm_.Device()};
+      ui.Show(m.At(st));
+      return;
+    }
     // A builder that refused its arguments sent nothing; the procedures never ask for that, and
     // a dialog about the line would mislead, so the command just stops.
     case LinkResult::InvalidRequest: return;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "link/CommPg.h"
@@ -40,6 +42,9 @@ public:
   OpenResult Open(std::unique_ptr<SerialLine> line);
   void Close();
   bool IsOpen() const { return comm_.IsOpen(); }
+  // Whether the latency warning for the open line is still to be given: true once per device
+  // and session object (a program run, an fvcli command).
+  bool TakeLatencyWarning();
 
   bool Linked() const { return linked_; }
   void SetLinked(bool linked) { linked_ = linked; }
@@ -58,6 +63,7 @@ public:
   using Builder = std::function<LinkResult(CommPg&)>;
   // One request with the retry rule: again after a time-out or a bad reply, never after an
   // exception. To the broadcast address no station answers, so a time-out there is success.
+  // When the device went away the line is closed and the link dropped at once.
   LinkResult Request(const Builder& builder, int attempts = kAttempts);
   // The same, then the standard handling of a failure through `ui`; true when it succeeded.
   bool RequestOrReport(const Builder& builder, LinkUi& ui, OutcomeStyle style = {});
@@ -74,6 +80,7 @@ private:
   PortTable ports_;
   CommPg comm_;
   bool linked_ = false;
+  std::set<std::string> latencyWarned_;
 };
 
 }  // namespace fv::link
