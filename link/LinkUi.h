@@ -61,7 +61,6 @@ inline constexpr int PortErrorText = 3126;         // device, the system's reaso
 inline constexpr int PortGoneText = 3127;          // device: it went away, the link is closed
 inline constexpr int LatencyText = 3128;           // device, ms, the udev rule
 inline constexpr int Rs485RefusedText = 3129;      // device, the system's reason
-inline constexpr int Rs485ModeText = 3130;         // "RS-485 mode" (Link dialog check box)
 inline constexpr int NoDeviceText = 3131;          // "(no device)" behind a port number
 inline constexpr int GatewayUnreachableText = 3132;  // address, the system's reason
 inline constexpr int DoubleUsedText = 5003;        // "Double Used !!"

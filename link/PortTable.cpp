@@ -38,6 +38,8 @@ PortTable PortTable::Discover(const SystemRoots& roots)
   if (const char* env = std::getenv("FV_PORTS"); env && *env) {
     PortTable t(SplitList(env));
     t.roots_ = roots;
+    for (Entry& e : t.ports_)
+      if (!e.path.empty() && e.path.rfind("tcp://", 0) != 0) e.info = FindSerialPort(roots, e.path);
     return t;
   }
   PortTable t;
@@ -77,6 +79,26 @@ const PortInfo* PortTable::Info(int port) const
 bool PortTable::Rs485(int port) const
 {
   return port >= 1 && port <= kPortCount && ports_[static_cast<size_t>(port - 1)].rs485;
+}
+
+PortDescription DescribePort(const PortTable& table, int port)
+{
+  PortDescription d;
+  d.path = table.DevicePath(port);
+  if (d.path.empty()) return d;
+  const PortInfo* info = table.Info(port);
+  if (!info) {
+    d.name = d.path.substr(d.path.find_last_of('/') + 1);
+    d.tip = d.path;
+    return d;
+  }
+  d.name = info->product.empty() ? info->kernelName : info->product;
+  std::string about = info->maker;
+  for (const std::string* part : {&info->product, &info->serial})
+    if (!part->empty()) about += (about.empty() ? "" : " ") + *part;
+  d.tip = (about.empty() ? std::string() : about + "\n") + d.path;
+  if (d.path != info->device) d.tip += "\n" + info->device;
+  return d;
 }
 
 }  // namespace fv::link

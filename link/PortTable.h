@@ -48,4 +48,11 @@ private:
   SystemRoots roots_;
 };
 
+// What the Link dialog shows for a port: a short name (the adapter's product, or the device's
+// name), the path it opens, and a tip with all the system says; all empty without a device.
+struct PortDescription {
+  std::string name, path, tip;
+};
+PortDescription DescribePort(const PortTable& table, int port);
+
 }  // namespace fv::link

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "link/SerialLine.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectReset.h"
+#include "tests/support/FakeSerialTree.h"
 #include "tests/support/ScriptedLinkUi.h"
 
 namespace fv::e2e {
@@ -209,6 +212,105 @@ TEST_F(Permissions, PortHeldByAnotherProgramSaysSo)
   held.reset();
   const CliResult again = RunCliAs("nobody", {"scan", drive_->Link(), "--stations", "1", "--quiet"});
   EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+
+// --- Ports by name, the latency timer, RS-485 mode ----------------------------------------
+
+// The test's own /sys, /dev and configuration folder for fvcli, and no FV_PORTS.
+class OwnSystem {
+public:
+  OwnSystem()
+  {
+    if (const char* p = std::getenv("FV_PORTS")) savedPorts_ = p;
+    unsetenv("FV_PORTS");
+    setenv("FV_SYS_ROOT", tree.Sys().c_str(), 1);
+    setenv("FV_DEV_ROOT", tree.Dev().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", tree.Config().c_str(), 1);
+  }
+  ~OwnSystem()
+  {
+    unsetenv("FV_SYS_ROOT");
+    unsetenv("FV_DEV_ROOT");
+    unsetenv("XDG_CONFIG_HOME");
+    if (savedPorts_) setenv("FV_PORTS", savedPorts_->c_str(), 1);
+  }
+  test::FakeSerialTree tree;
+
+private:
+  std::optional<std::string> savedPorts_;
+};
+
+constexpr const char* kFtdi = "usb-FTDI_FT232R_USB_UART_A10KXYZ1-if00-port0";
+
+TEST(PortsCli, ListsTheAdaptersByStableNameWithWhatTheSystemSays)
+{
+  OwnSystem sys;
+  sys.tree.AddUsb("ttyUSB0", "1-1", "FTDI", "FT232R USB UART", "A10KXYZ1", "ftdi_sio", 16, kFtdi);
+  sys.tree.AddUsb("ttyUSB1", "1-2", "", "USB Serial", "", "ch341-uart", -1, "usb-1a86_USB_Serial-if00-port0");
+  sys.tree.AddNative("ttyS0", 4);
+  sys.tree.AddNative("ttyS1", 0);
+  const std::string dev = sys.tree.Dev();
+  const CliResult r = RunCli({"ports"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{
+                "1," + dev + "/ttyUSB1," + dev + "/serial/by-id/usb-1a86_USB_Serial-if00-port0,,USB Serial,,",
+                "2," + dev + "/ttyUSB0," + dev + "/serial/by-id/" + kFtdi + ",FTDI,FT232R USB UART,A10KXYZ1,16",
+                "3," + dev + "/ttyS0,,,,,"}));
+  // The numbers stay when the first adapter is away.
+  sys.tree.Unplug("ttyUSB1", "usb-1a86_USB_Serial-if00-port0");
+  const CliResult later = RunCli({"ports"});
+  ASSERT_EQ(Lines(later.out).size(), 2u);
+  EXPECT_EQ(Lines(later.out)[0].substr(0, 2), "2,");
+  EXPECT_EQ(Lines(later.out)[1].substr(0, 2), "3,");
+}
+
+TEST(PortsCli, SlowLatencyTimerIsNamedOnceWithTheUdevRule)
+{
+  OwnSystem sys;
+  DriveProcess drive({"--stations", "1"});
+  ASSERT_TRUE(drive.Started());
+  sys.tree.AddUsb("ttyUSB0", "1-1", "FTDI", "FT232R USB UART", "A10KXYZ1", "ftdi_sio", 16, kFtdi);
+  // The adapter's device is the drive's pseudo-terminal; its driver cannot lower the timer.
+  sys.tree.PointAt("ttyUSB0", std::filesystem::canonical(drive.Link()).string());
+  const CliResult r = RunCli({"scan", "1", "--stations", "1", "--quiet"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u);
+  EXPECT_EQ(Lines(r.err), (std::vector<std::string>{
+                              "fvcli: The latency timer of " + sys.tree.Dev() + "/serial/by-id/" + kFtdi +
+                              " is 16 ms and could not be lowered, so every reply waits that long. The udev rule "
+                              "/usr/lib/udev/rules.d/60-fvstudio-serial.rules sets it to 1 ms when the adapter is "
+                              "plugged in."}));
+}
+
+TEST(PortsCli, RefusedRs485ModeIsSaidAndTheLineWorksAsBefore)
+{
+  DriveProcess drive({"--stations", "1"});
+  ASSERT_TRUE(drive.Started());
+  // A pseudo-terminal has no RS-485 mode.
+  const CliResult r = RunCli({"scan", drive.Link(), "--stations", "1", "--rs485", "--quiet"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u);
+  ASSERT_EQ(Lines(r.err).size(), 1u);
+  const std::string refused = "fvcli: " + drive.Link() + " refused RS-485 mode (";
+  EXPECT_EQ(Lines(r.err)[0].rfind(refused, 0), 0u) << r.err;
+  EXPECT_NE(Lines(r.err)[0].find("): the line stays as it was."), std::string::npos) << r.err;
+}
+
+TEST(PortsCli, Rs485ChoiceIsKeptWithThePortNumber)
+{
+  OwnSystem sys;
+  DriveProcess drive({"--stations", "1"});
+  ASSERT_TRUE(drive.Started());
+  sys.tree.AddUsb("ttyUSB0", "1-1", "", "USB Serial", "", "ch341-uart", -1, "usb-1a86_USB_Serial-if00-port0");
+  sys.tree.PointAt("ttyUSB0", std::filesystem::canonical(drive.Link()).string());
+  EXPECT_EQ(RunCli({"scan", "1", "--stations", "1", "--rs485", "--quiet"}).exitCode, 0);
+  // The next command on port 1 asks for the mode without being told.
+  const CliResult r = RunCli({"scan", "1", "--stations", "1", "--quiet"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("refused RS-485 mode"), std::string::npos) << r.err;
+  EXPECT_NE(ReadAll(sys.tree.Config() + "/fvstudio/ports").find("\trs485"), std::string::npos);
 }
 
 }  // namespace
