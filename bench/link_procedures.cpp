@@ -107,6 +107,23 @@ void BM_WriteParametersAt38400(benchmark::State& state)
 }
 BENCHMARK(BM_WriteParametersAt38400)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The 156-parameter Read through a USB adapter that holds each reply for its latency timer
+// (range(0) ms: 16 is an FTDI's default, 1 what the udev rule sets, 0 a native UART).
+void BM_ReadParametersAt38400WithLatency(benchmark::State& state)
+{
+  Line line({"--stations", "1", "--latency", std::to_string(state.range(0))});
+  if (!line.drive.Started() || LinkStations(line.session, line.run, line.ui, "1", false) != ProcedureResult::Done) {
+    state.SkipWithError("no link to fvdrive");
+    return;
+  }
+  auto project = NewProject(false);
+  Measure(state, line, [&] {
+    return ReadTransfer(line.session, *project, line.run, line.ui, {1, false}).result == ProcedureResult::Done;
+  });
+  state.counters["latency_ms"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ReadParametersAt38400WithLatency)->Arg(16)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // Twelve stations listed, three present: the nine absent ones cost two loopback time-outs each.
 void BM_LinkTwelveStationsThreeAnswerAt38400(benchmark::State& state)
 {

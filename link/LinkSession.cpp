@@ -5,9 +5,17 @@ namespace fv::link {
 
 LinkSession::LinkSession(PortTable ports) : ports_(std::move(ports)) {}
 
-OpenResult LinkSession::Open() { return comm_.OpenPort(settings, ports_); }
+OpenResult LinkSession::Open()
+{
+  blockReads_.clear();
+  return comm_.OpenPort(settings, ports_);
+}
 
-OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line) { return comm_.OpenLine(std::move(line), settings); }
+OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line)
+{
+  blockReads_.clear();
+  return comm_.OpenLine(std::move(line), settings);
+}
 
 void LinkSession::Close() { comm_.ClosePort(); }
 

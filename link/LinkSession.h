@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,9 @@ inline constexpr int kDefaultDriveHorsepower = 1205;
 struct OutcomeStyle {
   bool timeOutBeep = true;  // some commands show the time-out dialog without the beep
 };
+
+// What a station has shown about multi-register reads of its parameters.
+enum class BlockReads { Unknown, Allowed, Refused };
 
 class LinkSession {
 public:
@@ -45,6 +49,16 @@ public:
   // Whether the latency warning for the open line is still to be given: true once per device
   // and session object (a program run, an fvcli command).
   bool TakeLatencyWarning();
+
+  // Parameter reads may go in blocks (ParameterReads); off, every parameter is one request.
+  bool allowBlockReads = true;
+  // Per station, learnt once per opened line.
+  BlockReads BlockReadsFor(int station) const
+  {
+    const auto it = blockReads_.find(station);
+    return it == blockReads_.end() ? BlockReads::Unknown : it->second;
+  }
+  void SetBlockReadsFor(int station, BlockReads b) { blockReads_[station] = b; }
 
   bool Linked() const { return linked_; }
   void SetLinked(bool linked) { linked_ = linked; }
@@ -81,6 +95,7 @@ private:
   CommPg comm_;
   bool linked_ = false;
   std::set<std::string> latencyWarned_;
+  std::map<int, BlockReads> blockReads_;
 };
 
 }  // namespace fv::link
