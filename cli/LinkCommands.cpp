@@ -721,6 +721,7 @@ int ListPorts(std::ostream& out)
 {
   // The port numbers are those of the Link dialog; FV_PORTS, when set, is the table.
   const link::PortTable table = link::PortTable::Discover();
+  WriteCsvLine(out, {"port", "device", "stable-name", "maker", "product", "serial", "latency-ms"});
   for (int n = 1; n <= link::kPortCount; ++n) {
     const std::string& path = table.DevicePath(n);
     if (path.empty()) continue;

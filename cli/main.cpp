@@ -194,7 +194,7 @@ int Simulate(const Arguments& a) {
 constexpr const char* kPortsHelp =
     "Usage: fvcli ports\n"
     "\n"
-    "Prints the ports 1..8 of the port table as CSV\n"
+    "Prints the ports 1..8 of the port table as CSV after the header line\n"
     "'port,device,stable-name,maker,product,serial,latency-ms': USB adapters first, by their\n"
     "stable name under /dev/serial/by-id, with maker, product, serial number and latency timer\n"
     "(ms) as the system reports them; then native ports with a UART behind them. A port keeps\n"

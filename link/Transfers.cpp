@@ -1,6 +1,5 @@
 // Read and Write: the ladder program with its function blocks, or the parameter set, block by
 // block with the progress window, between one station and the project.
-#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -138,7 +137,9 @@ Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferSta
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    for (const auto& [code, raw] : got) {
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, raw] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
       int32_t v = FromRegister(code, raw);
       if (oldModule) {
         if (code == kCode311 && v > 200) {
@@ -544,7 +545,9 @@ Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    for (const auto& [code, read] : got) {
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, read] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
       const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
       if (read != sent)
         differences.push_back(
@@ -553,10 +556,6 @@ Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState
     }
   }
   ui.ProgressEnd();
-  // Named in the order of the codes, however the reads went.
-  std::stable_sort(differences.begin(), differences.end(), [&](const WriteDifference& a, const WriteDifference& b) {
-    return std::find(codes.begin(), codes.end(), a.code) < std::find(codes.begin(), codes.end(), b.code);
-  });
   return Step::Ok;
 }
 

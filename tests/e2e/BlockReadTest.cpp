@@ -94,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"AnsweredShort", {"--fault", "block-short"}, 165},
                       BlockCase{"AnsweredWithTheNextRegisters", {"--fault", "block-wrong"}, 175},
                       // After the probe: one block refused, one cut short, one lost.
-                      BlockCase{"RefusedOnceLater", {"--fault", "block-exception#24+1"}, 170},
-                      BlockCase{"ShortOnceLater", {"--fault", "block-short#24+1"}, 170},
-                      BlockCase{"LostOnceLater", {"--fault", "no-reply#24+1"}, 90},
-                      BlockCase{"BadLrcOnceLater", {"--fault", "bad-lrc#24+1"}, 170}),
+                      BlockCase{"RefusedOnceLater", {"--fault", "block-exception#26+1"}, 170},
+                      BlockCase{"ShortOnceLater", {"--fault", "block-short#26+1"}, 170},
+                      BlockCase{"LostOnceLater", {"--fault", "no-reply#26+1"}, 90},
+                      BlockCase{"BadLrcOnceLater", {"--fault", "bad-lrc#26+1"}, 170}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
 
 TEST(BlockReadsProbe, IsMadeOncePerStationAndLine)

@@ -255,15 +255,16 @@ TEST(PortsCli, ListsTheAdaptersByStableNameWithWhatTheSystemSays)
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Lines(r.out),
             (std::vector<std::string>{
+                "port,device,stable-name,maker,product,serial,latency-ms",
                 "1," + dev + "/ttyUSB1," + dev + "/serial/by-id/usb-1a86_USB_Serial-if00-port0,,USB Serial,,",
                 "2," + dev + "/ttyUSB0," + dev + "/serial/by-id/" + kFtdi + ",FTDI,FT232R USB UART,A10KXYZ1,16",
                 "3," + dev + "/ttyS0,,,,,"}));
   // The numbers stay when the first adapter is away.
   sys.tree.Unplug("ttyUSB1", "usb-1a86_USB_Serial-if00-port0");
   const CliResult later = RunCli({"ports"});
-  ASSERT_EQ(Lines(later.out).size(), 2u);
-  EXPECT_EQ(Lines(later.out)[0].substr(0, 2), "2,");
-  EXPECT_EQ(Lines(later.out)[1].substr(0, 2), "3,");
+  ASSERT_EQ(Lines(later.out).size(), 3u);
+  EXPECT_EQ(Lines(later.out)[1].substr(0, 2), "2,");
+  EXPECT_EQ(Lines(later.out)[2].substr(0, 2), "3,");
 }
 
 TEST(PortsCli, SlowLatencyTimerIsNamedOnceWithTheUdevRule)
