@@ -5,6 +5,7 @@
 
 #include "link/LinkProcedures.h"
 #include "link/LinkSupport.h"
+#include "link/ParameterReads.h"
 #include "link/RegisterMap.h"
 #include "link/StationList.h"
 #include "link/TransferEncoding.h"
@@ -122,30 +123,36 @@ Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferSta
   const std::string text = ui.Text(kReadParametersText);
   const bool oldModule = session.driveVersion <= kLastOldModule;
   ui.ProgressBegin(text, static_cast<int>(codes.size()));
-  for (int code : codes) {
+  ParameterReads reads(session, codes);
+  std::vector<std::pair<int, uint16_t>> got;
+  while (!reads.Finished()) {
     if (ui.Cancelled()) {
       ui.ProgressEnd();
       return Step::Cancelled;
     }
-    ui.ProgressText(ParameterLine(text, code));
-    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    ui.ProgressText(ParameterLine(text, reads.NextCode()));
+    const LinkResult r = reads.Next(got);
     if (r != LinkResult::Ok) {
       ui.ProgressEnd();
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    int32_t v = FromRegister(code, session.Value(0));
-    if (oldModule) {
-      if (code == kCode311 && v > 200) {
-        run.UiBusy = true;
-        if (!ui.AskYesNo(ui::OldModuleQuestion, ui::MessageBoxCaption)) v = 50;
-        run.UiBusy = false;
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, raw] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
+      int32_t v = FromRegister(code, raw);
+      if (oldModule) {
+        if (code == kCode311 && v > 200) {
+          run.UiBusy = true;
+          if (!ui.AskYesNo(ui::OldModuleQuestion, ui::MessageBoxCaption)) v = 50;
+          run.UiBusy = false;
+        }
+        if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
+        if (code == kCode511 && v > 4) v = 0;
       }
-      if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
-      if (code == kCode511 && v > 4) v = 0;
+      staging.parameters[code / 100][code % 100] = v;
+      ui.ProgressStep();
     }
-    staging.parameters[code / 100][code % 100] = v;
-    ui.ProgressStep();
   }
   ui.ProgressEnd();
   return Step::Ok;
@@ -524,23 +531,29 @@ Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState
   const std::vector<int>& codes = WrittenParameterCodes();
   const std::string text = ui.Text(kReadParametersText);
   ui.ProgressBegin(text, static_cast<int>(codes.size()));
-  for (int code : codes) {
+  ParameterReads reads(session, codes);
+  std::vector<std::pair<int, uint16_t>> got;
+  while (!reads.Finished()) {
     if (ui.Cancelled()) {
       ui.ProgressEnd();
       return Step::Cancelled;
     }
-    ui.ProgressText(ParameterLine(text, code));
-    const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
-    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    ui.ProgressText(ParameterLine(text, reads.NextCode()));
+    const LinkResult r = reads.Next(got);
     if (r != LinkResult::Ok) {
       ui.ProgressEnd();
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    if (session.Value() != sent)
-      differences.push_back(
-          {ParameterLine("", code).substr(2), true, code, FromRegister(code, sent), FromRegister(code, session.Value())});
-    ui.ProgressStep();
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, read] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
+      const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
+      if (read != sent)
+        differences.push_back(
+            {ParameterLine("", code).substr(2), true, code, FromRegister(code, sent), FromRegister(code, read)});
+      ui.ProgressStep();
+    }
   }
   ui.ProgressEnd();
   return Step::Ok;

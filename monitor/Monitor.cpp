@@ -106,6 +106,13 @@ StepReport Fail(Monitoring& m, LinkResult r, Row row, int station)
       m.ui.Show((dialogs && dialog ? LinkMessage::Dialog(*dialog) : LinkMessage::Exception(code)).At(station));
       return {StepResult::Failed, station};
     }
+    case LinkResult::LineGone:
+      // No station can answer any more: monitoring ends and the program is unlinked.
+      m.session.Report(r, m.ui);
+      EndNow(m.run, m.live, m.state);
+      link::Unlink(m.session, m.run);
+      m.ui.StatusChanged();
+      return {StepResult::Unlinked, station};
     default:
       m.session.Report(r, m.ui);
       return {StepResult::Failed, station};

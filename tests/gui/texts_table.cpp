@@ -74,6 +74,7 @@ class TextsTable : public QObject {
     for (int id = 1101; id <= 1121; ++id) expected.push_back(id);
     for (int id : {1055, 7055, 7056, 7057, 7058}) expected.push_back(id);
     for (int id = 3101; id <= 3109; ++id) expected.push_back(id);
+    for (int id : {3120, 3121, 3122, 3123, 3124, 3125, 3126, 3127, 3128, 3129, 3131, 3132}) expected.push_back(id);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(platform::TextIds(), expected);
     for (int id : expected) QVERIFY2(!platform::Text(id).isEmpty(), qPrintable(QString::number(id)));
