@@ -122,18 +122,25 @@ StationTable& ReplyRow(Monitoring& m, int asked)
 
 bool Bit(uint16_t word, int bit) { return (word >> bit) & 1; }
 
+constexpr bool ImageRegistersRead() {
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds)
+    if (kind.imageRegister < reg::IoImage || kind.imageRegister >= reg::IoImage + reg::IoImageCount) return false;
+  return true;
+}
+static_assert(ImageRegistersRead(), "the I/O image read holds every block kind's states");
+
+// The I/O image registers 764..771 as read: inputs, markers and outputs here, each block kind
+// from the register and bit its row names.
 void StoreIoImage(const LinkSession& s, ElementImage& image)
 {
-  const uint16_t inputs = s.Value(1), timers = s.Value(2), counters = s.Value(3), markers = s.Value(4),
-                 control = s.Value(5), compares = s.Value(6), outputs = s.Value(7);
+  const uint16_t inputs = s.Value(1), markers = s.Value(4), outputs = s.Value(7);
   for (int n = 1; n <= 7; ++n) image.Bit(ElementKind::I, n) = Bit(inputs, 8 + n - 1);
-  for (int n = 1; n <= 8; ++n) image.Bit(ElementKind::T, n) = Bit(timers, 8 + n - 1);
-  for (int n = 1; n <= 4; ++n) image.Bit(ElementKind::C, n) = Bit(counters, 8 + n - 1);
   for (int n = 1; n <= 15; ++n) image.Bit(ElementKind::M, n) = Bit(markers, n <= 8 ? 8 + n - 1 : n - 9);
-  for (int n = 1; n <= 8; ++n) image.F[static_cast<size_t>(n)] = Bit(control, 8 + n - 1) ? 1 : 0;
-  for (int n = 1; n <= 4; ++n) image.Bit(ElementKind::G, n) = Bit(compares, 8 + n - 1);
-  for (int n = 1; n <= 4; ++n) image.Bit(ElementKind::H, n) = Bit(compares, n - 1);
   for (int n = 1; n <= 2; ++n) image.Bit(ElementKind::Q, n) = Bit(outputs, 8 + n - 1);
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) {
+    const uint16_t word = s.Value(kind.imageRegister - reg::IoImage);
+    for (int n = 1; n <= kind.entries; ++n) image.Set(kind.kind, n, Bit(word, kind.imageShift + n - 1));
+  }
 }
 
 uint16_t InputForceWord(const ElementImage& image)
