@@ -262,15 +262,21 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
   // Each station that answers the loopback gets its row as soon as its identity is read; a
   // station that answers the loopback but not its identity reads is named on stderr.
   int rows = 0;
+  bool gone = false;  // the port went away: nothing after it was asked
   ui.ProgressBegin(link::StationLine(ui, stations.front()), static_cast<int>(stations.size()));
   for (int st : stations) {
     if (ui.Cancelled()) break;
     ui.ProgressText(link::StationLine(ui, st));
     ui.ProgressStep();
     session.SetStation(st);
-    if (session.Request([](link::CommPg& comm) { return comm.LoopbackTest(); }, link::kLoopbackAttempts) ==
-        link::LinkResult::TimeOut)
-      continue;
+    const link::LinkResult loop =
+        session.Request([](link::CommPg& comm) { return comm.LoopbackTest(); }, link::kLoopbackAttempts);
+    if (loop == link::LinkResult::LineGone) {
+      session.Report(loop, ui);
+      gone = true;
+      break;
+    }
+    if (loop == link::LinkResult::TimeOut) continue;
     link::LinkResult r = session.Request([](link::CommPg& comm) { return comm.ReadRunState(); });
     const bool running = session.LastDigit() != '0';
     int version = 0;
@@ -281,7 +287,9 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
     if (r == link::LinkResult::Ok) r = session.Request([](link::CommPg& comm) { return comm.ReadHorsepowerCode(); });
     if (r != link::LinkResult::Ok) {
       session.Report(r, ui);
-      continue;
+      if (r != link::LinkResult::LineGone) continue;
+      gone = true;
+      break;
     }
     std::cout << st << ',' << link::VersionText(version) << ',' << ModelStatusArgument(session.Value()).substr(1) << ','
               << (running ? "run" : "stop") << '\n'
@@ -290,6 +298,7 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
   }
   ui.ProgressEnd();
   session.Close();
+  if (gone) return kExitLink;
   if (rows == 0 && !ui.Cancelled()) {
     link::LinkMessage m = link::LinkMessage::Dialog(link::ui::TimeOutDialog, false);
     m.detail = link::LinkSummary(ui, stations, std::vector<int>(stations.size(), 0));

@@ -223,7 +223,10 @@ int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& 
     }
     polled = stations;
   } else {
-    monitor::StartAllStationMonitor(session, run, state, ui, stations);
+    if (!monitor::StartAllStationMonitor(session, run, state, ui, stations)) {
+      session.Close();
+      return kExitLink;
+    }
     for (int st : stations)
       if (state.Present(st)) polled.push_back(st);
     if (polled.empty()) {

@@ -64,7 +64,13 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
       session.SetStation(st);
       ui.ProgressText(StationLine(ui, st));
       ui.ProgressStep();
-      if (Loopback(session) == LinkResult::TimeOut) st = 0;
+      const LinkResult r = Loopback(session);
+      if (r == LinkResult::LineGone) {
+        // Nothing more can answer: not a station that is absent, and not one that answered.
+        ui.ProgressEnd();
+        return fail(r);
+      }
+      if (r == LinkResult::TimeOut) st = 0;
       else if (first == 0) first = st;
     }
     ui.ProgressEnd();
@@ -75,7 +81,9 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
     for (int st = 1; st <= kMaxStation; ++st) {
       if (ui.Cancelled()) return fail(LinkResult::Ok);
       session.SetStation(st);
-      if (Loopback(session) != LinkResult::TimeOut) any = true;
+      const LinkResult r = Loopback(session);
+      if (r == LinkResult::LineGone) return fail(r);
+      if (r != LinkResult::TimeOut) any = true;
     }
     if (!any) {
       std::vector<int> every(kMaxStation);

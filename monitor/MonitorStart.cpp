@@ -115,7 +115,7 @@ bool StartSingleStationMonitor(LinkSession& session, RunState& run, MonitorState
   return true;
 }
 
-void StartAllStationMonitor(LinkSession& session, RunState& run, MonitorState& state, LinkUi& ui,
+bool StartAllStationMonitor(LinkSession& session, RunState& run, MonitorState& state, LinkUi& ui,
                             const std::vector<int>& stations)
 {
   // A station left over from an earlier all-station monitor is not polled unless listed again.
@@ -129,6 +129,15 @@ void StartAllStationMonitor(LinkSession& session, RunState& run, MonitorState& s
     ui.ProgressText(link::StationLine(ui, st));
     session.SetStation(st);
     const LinkResult r = session.Request([](CommPg& c) { return c.LoopbackTest(); }, link::kLoopbackAttempts);
+    if (r == LinkResult::LineGone) {
+      // The port went away: no monitor starts, and the program is no longer linked.
+      ui.ProgressEnd();
+      state.present.fill(false);
+      session.Report(r, ui);
+      link::Unlink(session, run);
+      ui.StatusChanged();
+      return false;
+    }
     const bool answered = r != LinkResult::TimeOut;
     state.present[static_cast<size_t>(st)] = answered;
     if (answered && first == 0) first = st;
@@ -144,6 +153,7 @@ void StartAllStationMonitor(LinkSession& session, RunState& run, MonitorState& s
   state.kind = MonitorKind::All;
   state.page = (first - 1) / kStationsPerPage;
   ui.StatusChanged();
+  return true;
 }
 
 void EndMonitoring(RunState& run, LiveState& live, MonitorState& state)

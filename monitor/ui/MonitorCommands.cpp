@@ -166,10 +166,12 @@ void MonitorCommands::StartSingle(int station) {
 void MonitorCommands::StartAll(const std::vector<int>& stations) {
   MyEditClient* client = frame_->Client();
   RunState& run = client->Run();
+  bool started = false;
   Locked([&] {
-    StartAllStationMonitor(session_, run, state_, *ui_, stations);
+    started = StartAllStationMonitor(session_, run, state_, *ui_, stations);
     return true;
   });
+  if (!started) return;
   client->StopSimulatorTimers();
   OpenWindow();
 }

@@ -130,6 +130,41 @@ TEST(UnplugCli, ReadSaysThePortWentAwayAndWritesNoFile)
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// The line goes away while several stations are being asked whether they are there: each
+// command says so and fails, instead of taking the silence that follows for stations that
+// answered (or did not).
+TEST(UnplugWhileAskingStations, LinkMonitorAndScanSayThePortWentAwayAndFail)
+{
+  const std::vector<std::string> drive{"--stations", "1-3", "--model", "1205", "--fault", "hangup#2+1"};
+  {
+    DriveProcess d(drive);
+    ASSERT_TRUE(d.Started());
+    link::LinkSession session;
+    session.SetPorts(link::PortTable({d.Link()}));
+    RunState run;
+    test::ScriptedLinkUi ui;
+    EXPECT_EQ(link::LinkStations(session, run, ui, "1-3", false), ProcedureResult::Failed);
+    ASSERT_EQ(ui.Shown().size(), 1u) << testing::PrintToString(ui.Shown());
+    EXPECT_EQ(ui.Shown()[0].rfind("The port went away: " + d.Link(), 0), 0u) << ui.Shown()[0];
+    EXPECT_FALSE(session.Linked());
+    EXPECT_FALSE(run.StationLinked);
+  }
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"monitor", "", "--stations", "1-3", "--count", "1", "--quiet"},
+        std::vector<std::string>{"scan", "", "--stations", "1-3"}}) {
+    SCOPED_TRACE(command[0]);
+    DriveProcess d(drive);
+    ASSERT_TRUE(d.Started());
+    std::vector<std::string> args = command;
+    args[1] = d.Link();
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 5) << r.out << r.err;
+    EXPECT_NE(r.err.find("The port went away: " + d.Link()), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("TIME-OUT"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Not Link"), std::string::npos) << r.err;
+  }
+}
+
 // --- Ports this user may not open -----------------------------------------------------------
 
 // fvcli run as `user` through runuser, as a technician without root runs it.
