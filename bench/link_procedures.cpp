@@ -107,6 +107,39 @@ void BM_WriteParametersAt38400(benchmark::State& state)
 }
 BENCHMARK(BM_WriteParametersAt38400)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The 156-parameter Read through a USB adapter that holds each reply for its latency timer
+// (range(0) ms: 16 is an FTDI's default, 1 what the udev rule sets, 0 a native UART), with
+// block reads (range(1) 1), one request per parameter (0), or blocks the drive refuses (2: the
+// fall-back's cost).
+void BM_ReadParametersAt38400WithLatency(benchmark::State& state)
+{
+  std::vector<std::string> args{"--stations", "1", "--latency", std::to_string(state.range(0))};
+  if (state.range(1) == 2) args.push_back("--no-block-reads");
+  Line line(args);
+  line.session.allowBlockReads = state.range(1) != 0;
+  if (!line.drive.Started() || LinkStations(line.session, line.run, line.ui, "1", false) != ProcedureResult::Done) {
+    state.SkipWithError("no link to fvdrive");
+    return;
+  }
+  auto project = NewProject(false);
+  Measure(state, line, [&] {
+    return ReadTransfer(line.session, *project, line.run, line.ui, {1, false}).result == ProcedureResult::Done;
+  });
+  state.counters["latency_ms"] = static_cast<double>(state.range(0));
+  state.counters["blocks"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_ReadParametersAt38400WithLatency)
+    ->ArgNames({"latency", "blocks"})
+    ->Args({0, 0})
+    ->Args({16, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({16, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // Twelve stations listed, three present: the nine absent ones cost two loopback time-outs each.
 void BM_LinkTwelveStationsThreeAnswerAt38400(benchmark::State& state)
 {

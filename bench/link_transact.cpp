@@ -123,16 +123,15 @@ void BM_ReadLadderSequenceAt38400(benchmark::State& state)
   };
   std::vector<Step> steps = {{reg::Password, 1}, {reg::Version, 1}, {reg::HorsepowerCode, 1}};
   for (int f = 0; f < reg::LadderFrames; ++f) steps.push_back({reg::LadderFrame(f), reg::LadderFrameSize});
-  auto blocks = [&](fv::ElementKind kind) {
-    const fv::FunctionBlockKindInfo& b = *fv::BlockInfoOf(kind);
+  // The blocks in the table's order, the upper frequency limit before the first with analog limits.
+  bool limit = false;
+  for (const fv::FunctionBlockKindInfo& b : fv::kFunctionBlockKinds) {
+    if (!limit && UsesUpperLimit(b.kind)) {
+      steps.push_back({reg::FrequencyUpper, 2});
+      limit = true;
+    }
     for (int n = 1; n <= b.entries; ++n) steps.push_back({b.Register(n), b.blockRegisters});
-  };
-  blocks(BlockKind::Timer);
-  blocks(BlockKind::Counter);
-  steps.push_back({reg::FrequencyUpper, 2});
-  blocks(BlockKind::Analog);
-  blocks(BlockKind::Encoder);
-  blocks(BlockKind::Control);
+  }
   std::vector<double> limits;
   for (const Step& st : steps) limits.push_back(LimitMs(17, ReadReplyChars(st.count)));
   Pass best;

@@ -35,7 +35,9 @@ constexpr const char* kLineHelp =
     "PORT is a device path (/dev/ttyUSB0), tcp://host:port, or a port number 1..8 of the port\n"
     "table (FV_PORTS or the serial devices found).\n"
     "Line options: --baud 4800|9600|19200|38400 (default 38400),\n"
-    "              --format 8N1|8E1|8O1|8N2|7N1|7E1|7O1|7N2 (default 8N1).\n"
+    "              --format 8N1|8E1|8O1|8N2|7N1|7E1|7O1|7N2 (default 8N1),\n"
+    "              --rs485 (the kernel's RS-485 mode, RTS on send, for adapters that need it to\n"
+    "              switch their transmitter; kept with a port number for the next command).\n"
     "Other options: --quiet (no progress on stderr), --yes / --no (answer the questions of the\n"
     "procedure; without either and without a terminal the command stops with exit 1),\n"
     "--password-file FILE (else FV_PASSWORD, else asked hidden on a terminal; a password is\n"
@@ -134,7 +136,7 @@ struct Options {
 
 const std::set<std::string> kValueOptions = {"--baud", "--format", "--stations", "--station", "-o", "--password-file"};
 const std::set<std::string> kFlagOptions = {"--quiet", "--yes", "--no", "--parameters", "--ladder", "--50hz",
-                                            "--stop-on-error", "--trace", "--verify"};
+                                            "--stop-on-error", "--trace", "--verify", "--rs485"};
 
 bool Parse(int argc, char** argv, Options& o, std::string& error)
 {
@@ -202,16 +204,21 @@ bool SetUpLine(std::string_view command, const std::string& port, const Options&
     Usage(command, "unknown line format " + f->second);
     return false;
   }
+  s.rs485 = o.flags.count("--rs485") > 0;
   int number = 0;
   if (ParseNumber(port, 1, link::kPortCount, number)) {
     session.SetPorts(link::PortTable::Discover());
-    if (session.Ports().DevicePath(number).empty()) {
+    const link::PortTable& table = session.Ports();
+    if (table.DevicePath(number).empty()) {
       std::cerr << "fvcli " << command << ": port " << number << " has no device\n";
       return false;
     }
     s.port = number;
+    // A port number keeps the choice, as the Link dialog does.
+    if (s.rs485) link::RememberRs485(table.Roots(), table.DevicePath(number), true);
+    else s.rs485 = table.Rs485(number);
   } else {
-    session.SetPorts(link::PortTable({port}));
+    session.SetPorts(link::PortTable::ForPath(port));
     s.port = 1;
   }
   session.settings = s;
@@ -245,23 +252,31 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
 
   link::LinkSession& session = c.session;
   if (const link::OpenResult r = session.Open(); r != link::OpenResult::Ok) {
-    link::LinkMessage m = link::LinkMessage::Text(link::OpenFailureStringId(r), link::ui::CommunicationCaption, false);
-    m.number = session.settings.port;
-    ui.Show(m);
+    link::OpenFailure f = session.Comm().LastOpenFailure();
+    f.result = r;
+    f.port = session.settings.port;
+    ui.Show(link::OpenFailureMessage(ui, f));
     return kExitLink;
   }
+  for (const link::LinkMessage& m : link::LineNotes(session)) ui.Show(m);
   // Each station that answers the loopback gets its row as soon as its identity is read; a
   // station that answers the loopback but not its identity reads is named on stderr.
   int rows = 0;
+  bool gone = false;  // the port went away: nothing after it was asked
   ui.ProgressBegin(link::StationLine(ui, stations.front()), static_cast<int>(stations.size()));
   for (int st : stations) {
     if (ui.Cancelled()) break;
     ui.ProgressText(link::StationLine(ui, st));
     ui.ProgressStep();
     session.SetStation(st);
-    if (session.Request([](link::CommPg& comm) { return comm.LoopbackTest(); }, link::kLoopbackAttempts) ==
-        link::LinkResult::TimeOut)
-      continue;
+    const link::LinkResult loop =
+        session.Request([](link::CommPg& comm) { return comm.LoopbackTest(); }, link::kLoopbackAttempts);
+    if (loop == link::LinkResult::LineGone) {
+      session.Report(loop, ui);
+      gone = true;
+      break;
+    }
+    if (loop == link::LinkResult::TimeOut) continue;
     link::LinkResult r = session.Request([](link::CommPg& comm) { return comm.ReadRunState(); });
     const bool running = session.LastDigit() != '0';
     int version = 0;
@@ -272,7 +287,9 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
     if (r == link::LinkResult::Ok) r = session.Request([](link::CommPg& comm) { return comm.ReadHorsepowerCode(); });
     if (r != link::LinkResult::Ok) {
       session.Report(r, ui);
-      continue;
+      if (r != link::LinkResult::LineGone) continue;
+      gone = true;
+      break;
     }
     std::cout << st << ',' << link::VersionText(version) << ',' << ModelStatusArgument(session.Value()).substr(1) << ','
               << (running ? "run" : "stop") << '\n'
@@ -281,6 +298,7 @@ int Scan(Context& c, TerminalLinkUi& ui, const Options& o)
   }
   ui.ProgressEnd();
   session.Close();
+  if (gone) return kExitLink;
   if (rows == 0 && !ui.Cancelled()) {
     link::LinkMessage m = link::LinkMessage::Dialog(link::ui::TimeOutDialog, false);
     m.detail = link::LinkSummary(ui, stations, std::vector<int>(stations.size(), 0));
@@ -693,12 +711,33 @@ const char* LinkCommandHelp(std::string_view command)
 }
 
 bool SetUpCommandLine(std::string_view command, const std::string& port, const std::string* baud,
-                      const std::string* format, link::LinkSession& session)
+                      const std::string* format, link::LinkSession& session, bool rs485)
 {
   Options o;
   if (baud) o.values["--baud"] = *baud;
   if (format) o.values["--format"] = *format;
+  if (rs485) o.flags.insert("--rs485");
   return SetUpLine(command, port, o, session);
+}
+
+int ListPorts(std::ostream& out)
+{
+  // The port numbers are those of the Link dialog; FV_PORTS, when set, is the table.
+  const link::PortTable table = link::PortTable::Discover();
+  WriteCsvLine(out, {"port", "device", "stable-name", "maker", "product", "serial", "latency-ms"});
+  for (int n = 1; n <= link::kPortCount; ++n) {
+    const std::string& path = table.DevicePath(n);
+    if (path.empty()) continue;
+    const link::PortInfo* info = table.Info(n);
+    if (!info) {
+      WriteCsvLine(out, {std::to_string(n), path, "", "", "", "", ""});
+      continue;
+    }
+    const auto latency = link::ReadLatencyTimer(*info);
+    WriteCsvLine(out, {std::to_string(n), info->device, info->stableName, info->maker, info->product, info->serial,
+                       latency ? std::to_string(*latency) : std::string()});
+  }
+  return kExitOk;
 }
 
 const char* LineOptionsHelp() { return kLineHelp; }

@@ -68,6 +68,7 @@ struct MonitorOptions {
   const std::string* format = nullptr;
   std::string baudText, formatText;
   bool trace = false;
+  bool rs485 = false;
   TerminalOptions terminal;
 };
 
@@ -132,6 +133,8 @@ bool Parse(int argc, char** argv, MonitorOptions& o, std::string& error)
       o.format = &o.formatText;
     } else if (arg == "--trace") {
       o.trace = true;
+    } else if (arg == "--rs485") {
+      o.rs485 = true;
     } else if (arg == "--quiet") {
       o.terminal.quiet = true;
     } else if (arg == "--yes") {
@@ -193,7 +196,7 @@ private:
 int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& out)
 {
   link::LinkSession session;
-  if (!SetUpCommandLine("monitor", bus.port, o.baud, o.format, session)) return kExitUsage;
+  if (!SetUpCommandLine("monitor", bus.port, o.baud, o.format, session, o.rs485)) return kExitUsage;
   if (o.trace)
     session.SetTrace([](const link::FrameTrace& t) { std::cerr << FrameTraceLines(t) << std::flush; });
   const bool all = bus.list == "all";
@@ -220,7 +223,10 @@ int RunBus(const Bus& bus, const MonitorOptions& o, TerminalLinkUi& ui, Output& 
     }
     polled = stations;
   } else {
-    monitor::StartAllStationMonitor(session, run, state, ui, stations);
+    if (!monitor::StartAllStationMonitor(session, run, state, ui, stations)) {
+      session.Close();
+      return kExitLink;
+    }
     for (int st : stations)
       if (state.Present(st)) polled.push_back(st);
     if (polled.empty()) {

@@ -92,9 +92,11 @@ std::string TerminalLinkUi::MessageText(const link::LinkMessage& m)
       break;
     case link::LinkMessage::Kind::Text: {
       line = m.id == 0 ? std::string() : Text(m.id);
-      if (const auto p = line.find("%d"); p != std::string::npos) line.replace(p, 2, std::to_string(m.number));
+      line = link::FillText(line, m.args, m.number);
       // The port number means nothing to a command line that named a path.
-      if (m.id == link::ui::PortOpenFailText && !portName.empty()) line = "cannot open " + portName;
+      // The reason, when there is one, names the path itself.
+      if (m.id == link::ui::PortOpenFailText && !portName.empty())
+        line = m.detail.empty() ? "cannot open " + portName : std::string();
       break;
     }
     case link::LinkMessage::Kind::Exception: line = ExceptionLine(static_cast<uint8_t>(m.id)); break;

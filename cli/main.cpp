@@ -46,6 +46,8 @@ constexpr const char* kUsage =
     "                                        the drive password (never on the command line)\n"
     "  monitor PORT --stations LIST [--interval MS] [--count N] [-o FILE.csv]\n"
     "                                        the drives' values polled, one CSV row per station\n"
+    "  ports                                 the serial ports found, numbered as the Link dialog\n"
+    "                                        numbers them, as CSV\n"
     "\n"
     "'fvcli COMMAND --help' describes a command.\n"
     "\n"
@@ -189,6 +191,26 @@ int Simulate(const Arguments& a) {
   return RunSimulation(loaded.project->Ladder, script, trace, std::cout, std::cerr);
 }
 
+constexpr const char* kPortsHelp =
+    "Usage: fvcli ports\n"
+    "\n"
+    "Prints the ports 1..8 of the port table as CSV after the header line\n"
+    "'port,device,stable-name,maker,product,serial,latency-ms': USB adapters first, by their\n"
+    "stable name under /dev/serial/by-id, with maker, product, serial number and latency timer\n"
+    "(ms) as the system reports them; then native ports with a UART behind them. A port keeps\n"
+    "its number when the adapter is plugged in again, in another socket too (the numbers are\n"
+    "kept in ~/.config/fvstudio/ports). When FV_PORTS is set it is the table, and only the\n"
+    "device column is filled for its entries that are not serial devices of this machine.\n"
+    "A latency timer above 2 ms slows every reply; the udev rule installed with the package\n"
+    "sets it to 1 ms when the adapter is plugged in.\n";
+
+int Ports(const Arguments& a) {
+  std::string unknown;
+  if (!TakeOptions(a, {}, unknown)) return UsageError("ports: unknown option " + unknown);
+  if (!a.positional.empty()) return UsageError("ports takes no arguments");
+  return ListPorts(std::cout);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(const Arguments&);
@@ -200,6 +222,7 @@ constexpr Command kCommands[] = {
     {"show", Show, kShowHelp},
     {"simulate", Simulate, kSimulateHelp},
     {"compare", [](const Arguments& a) { return RunCompareCommand(a.all, std::cout, std::cerr); }, kCompareHelp},
+    {"ports", Ports, kPortsHelp},
 };
 
 int Main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "link/Frame.h"
+#include "link/RegisterMap.h"
 
 namespace fv::drive {
 
@@ -89,6 +90,10 @@ Answer DriveServer::Handle(const std::string& frame)
     for (auto& [a, station] : stations_) Respond(station, *bytes, frame);
     return answer;
   }
+  if (FaultFor(FaultKind::HangUp, address)) {
+    answer.hangUp = true;
+    return answer;
+  }
   DriveStation* station = Find(address);
   if (!station) return answer;
   answer.station = address;
@@ -111,6 +116,7 @@ Answer DriveServer::Handle(const std::string& frame)
     answer.delay = std::chrono::microseconds(static_cast<int64_t>(frame.size() + reply.size()) * 10 * 1000000 / wireBaud_);
   if (const Fault* late = FaultFor(FaultKind::Late, address)) answer.delay += std::chrono::milliseconds(late->lateMs);
   if (drawnIs(FaultKind::Late)) answer.delay += std::chrono::milliseconds(drawn->lateMs);
+  answer.delay += std::chrono::milliseconds(latencyMs_);
   answer.reply = std::move(reply);
   answer.station = address;
   return answer;
@@ -145,8 +151,13 @@ std::string DriveServer::Respond(DriveStation& station, const std::string& b, co
       if (n != 6) return fail(kAmountError);
       const uint16_t first = Word(b, 2), count = Word(b, 4);
       if (const Fault* f = touches(first, count)) return fail(f->code);
+      // The parameter registers end before the password register.
+      const bool block = count >= kBlockFaultMinimum && first < reg::Password;
+      if (const Fault* f = block ? FaultFor(FaultKind::BlockException, station.Address()) : nullptr) return fail(f->code);
+      const bool wrong = block && FaultFor(FaultKind::BlockWrong, station.Address());
       uint8_t code = 0;
-      const auto values = station.Read(first, count, code);
+      auto values = station.Read(static_cast<uint16_t>(first + (wrong ? 1 : 0)), count, code);
+      if (values && block && FaultFor(FaultKind::BlockShort, station.Address())) values->pop_back();
       return values ? BuildReadReply(st, *values) : fail(code);
     }
     case FunctionCode::WriteRegister: {

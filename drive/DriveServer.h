@@ -14,7 +14,11 @@
 
 namespace fv::drive {
 
-enum class FaultKind { NoReply, BadLrc, LowerCase, Late, Exception };
+// HangUp: the line goes away as an unplugged adapter does. Block*: multi-register reads of
+// kBlockFaultMinimum or more parameter registers are refused with an exception, answered one
+// register short, or answered with the registers one further on.
+enum class FaultKind { NoReply, BadLrc, LowerCase, Late, Exception, HangUp, BlockException, BlockShort, BlockWrong };
+inline constexpr int kBlockFaultMinimum = 8;
 
 struct Fault {
   FaultKind kind = FaultKind::NoReply;
@@ -38,6 +42,7 @@ struct Answer {
   std::chrono::microseconds delay{0};     // the station's time for it, from when it takes it up
   int station = 0;                        // who answers
   std::string chaos;                      // the fault Chaos drew for this request, in words
+  bool hangUp = false;                    // the line goes away instead of answering
 };
 
 class DriveServer {
@@ -50,6 +55,9 @@ public:
   // Replies are delayed by the time the request and the reply take on a line of this speed.
   void SetWireBaud(int baud) { wireBaud_ = baud; }
   void SetChaos(const Chaos& chaos);
+  // Each reply is held this long after its last character, as a USB adapter's latency timer
+  // holds what it received.
+  void SetLatency(int ms) { latencyMs_ = ms; }
 
   // One request frame, from ':' to its line feed.
   Answer Handle(const std::string& frame);
@@ -70,6 +78,7 @@ private:
   std::vector<Fault> faults_;
   std::vector<std::pair<int, int>> ignored_;  // register ranges whose writes are dropped
   int wireBaud_ = 0;
+  int latencyMs_ = 0;
   int requests_ = 0;  // well-formed requests seen so far, the one being answered included
   std::optional<Chaos> chaos_;
   std::mt19937 random_;

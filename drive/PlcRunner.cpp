@@ -27,7 +27,7 @@ uint16_t Bits(const ElementImage& image, ElementKind kind, int count, int shift)
 {
   uint16_t w = 0;
   for (int n = 1; n <= count; ++n)
-    if (image.Bit(kind, n)) w = static_cast<uint16_t>(w | (1u << (shift + n - 1)));
+    if (image.On(kind, n)) w = static_cast<uint16_t>(w | (1u << (shift + n - 1)));
   return w;
 }
 }  // namespace
@@ -80,13 +80,10 @@ void PlcRunner::Scan(bool enabled, uint16_t* regs)
   published768_ = static_cast<uint16_t>(Bits(image, ElementKind::M, 8, 8) | (Bits(image, ElementKind::M, 15, 0) >> 8));
   regs[reg::ForceInputs] = published765_;
   regs[reg::ForceMarkers] = published768_;
-  regs[reg::ImageTimers] = Bits(image, ElementKind::T, 8, 8);
-  regs[reg::ImageCounters] = Bits(image, ElementKind::C, 4, 8);
-  uint16_t control = 0;
-  for (int n = 1; n <= 8; ++n)
-    if (image.F[static_cast<size_t>(n)] == 1) control = static_cast<uint16_t>(control | (1u << (8 + n - 1)));
-  regs[reg::ImageControl] = control;
-  regs[reg::ImageCompares] = static_cast<uint16_t>(Bits(image, ElementKind::G, 4, 8) | Bits(image, ElementKind::H, 4, 0));
+  // The block kinds' states where their rows put them (two kinds may share a register).
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) regs[kind.imageRegister] = 0;
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds)
+    regs[kind.imageRegister] = static_cast<uint16_t>(regs[kind.imageRegister] | Bits(image, kind.kind, kind.entries, kind.imageShift));
   regs[reg::ImageOutputs] = Bits(image, ElementKind::Q, 2, 8);
   relays_ = static_cast<uint16_t>(regs[reg::ImageOutputs] >> 8);
 

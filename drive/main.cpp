@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -51,10 +52,18 @@ const char* kUsage =
     "  --tcp PORT             listen on a TCP port (loopback) instead of a pseudo-terminal\n"
     "  --wire-baud BAUD       delay each reply by its line time at this speed (0: at once)\n"
     "  --fault KIND[@STATION][#K[+N]]  no-reply | bad-lrc | lower-case | late[=MS] |\n"
-    "                         exception[=REG[:CODE]] (no REG: every request); #K: from the K-th\n"
-    "                         request on the line, +N: for N requests (default: to the end);\n"
-    "                         each station takes its requests up one after another, so a late\n"
-    "                         answer also delays the station's answers queued behind it\n"
+    "                         exception[=REG[:CODE]] (no REG: every request) | hangup |\n"
+    "                         block-exception[=CODE] | block-short | block-wrong; #K: from the\n"
+    "                         K-th request on the line, +N: for N requests (default: to the\n"
+    "                         end); each station takes its requests up one after another, so a\n"
+    "                         late answer also delays the station's answers queued behind it;\n"
+    "                         hangup: the line goes away as an unplugged adapter does and comes\n"
+    "                         back (a new pseudo-terminal behind --link) 300 ms later; block-*:\n"
+    "                         reads of 8 or more parameter registers get an exception (0x53),\n"
+    "                         one register too few, or the registers one further on\n"
+    "  --no-block-reads       refuse reads of 8 or more parameter registers (exception 0x53)\n"
+    "  --latency MS           hold each reply MS ms after its last character, as a USB\n"
+    "                         adapter's latency timer does (default 0)\n"
     "  --chaos SEED:PERMILLE  faults drawn at random for long runs: each request meets one with\n"
     "                         this chance in a thousand (no reply, bad LRC, late 450-2000 ms, an\n"
     "                         exception, or the station silent for 3-20 s)\n"
@@ -77,6 +86,7 @@ struct Options {
   std::string log;
   int tcpPort = 0;
   int wireBaud = 0;
+  int latencyMs = 0;
   std::vector<Fault> faults;
   std::optional<Chaos> chaos;
   std::vector<std::pair<int, int>> driveFaults;
@@ -119,6 +129,15 @@ bool ParseFault(std::string text, Fault& f)
   else if (text == "late") {
     f.kind = FaultKind::Late;
     if (!arg.empty()) f.lateMs = ToInt(arg);
+  } else if (text == "hangup") {
+    f.kind = FaultKind::HangUp;
+  } else if (text == "block-exception") {
+    f.kind = FaultKind::BlockException;
+    f.code = static_cast<uint8_t>(arg.empty() ? 0x53 : ToInt(arg));
+  } else if (text == "block-short") {
+    f.kind = FaultKind::BlockShort;
+  } else if (text == "block-wrong") {
+    f.kind = FaultKind::BlockWrong;
   } else if (text == "exception") {
     f.kind = FaultKind::Exception;
     const auto colon = arg.find(':');
@@ -151,6 +170,15 @@ bool ParseOptions(int argc, char** argv, Options& o)
     else if (a == "--log") o.log = value();
     else if (a == "--tcp") o.tcpPort = ToInt(value());
     else if (a == "--wire-baud") o.wireBaud = ToInt(value());
+    else if (a == "--latency") {
+      o.latencyMs = ToInt(value());
+      if (o.latencyMs < 0 || o.latencyMs > 1000) return false;
+    } else if (a == "--no-block-reads") {
+      Fault f;
+      f.kind = FaultKind::BlockException;
+      f.code = 0x53;
+      o.faults.push_back(f);
+    }
     else if (a == "--station") {
       std::string s = value();
       StationConfig c;
@@ -293,6 +321,7 @@ int main(int argc, char** argv)
     if (DriveStation* s = server.Find(station)) s->InjectFault(static_cast<uint8_t>(code));
   server.SetWireBaud(o.wireBaud);
   if (o.chaos) server.SetChaos(*o.chaos);
+  server.SetLatency(o.latencyMs);
   // Replies are timed to the character; the default 50 us timer slack would blur that.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
@@ -336,6 +365,20 @@ int main(int argc, char** argv)
   std::printf("%s\n", path.c_str());
   std::fflush(stdout);
 
+  // A hang-up closes the pseudo-terminal; the adapter "comes back" as a new one behind the
+  // same link, as a re-plugged adapter comes back under its stable name.
+  bool replugDue = false;
+  Clock::time_point replugAt{};
+  auto relink = [&]() -> bool {
+    if (o.link.empty()) return true;
+    std::error_code ec;
+    const std::string fresh = o.link + ".new";
+    fs::remove(fresh, ec);
+    fs::create_symlink(path, fresh, ec);
+    if (!ec) fs::rename(fresh, o.link, ec);
+    return !ec;
+  };
+
   std::string pending;
   auto last = Clock::now();
   // Answers waiting for their time, in the order they go out. A station takes its requests up
@@ -374,8 +417,19 @@ int main(int argc, char** argv)
     if (ready == 0 && !outgoing.empty() && outgoing.front().due - now < std::chrono::milliseconds(2))
       std::this_thread::sleep_until(outgoing.front().due);
     sendDue();
+    if (replugDue && Clock::now() >= replugAt) {
+      replugDue = false;
+      line = OpenPseudoTerminal(path, slave);
+      if (line < 0 || !relink()) {
+        std::perror("fvdrive: pseudo-terminal");
+        break;
+      }
+      std::printf("%s\n", path.c_str());
+      std::fflush(stdout);
+    }
     if (ready <= 0) continue;
     if (p[0].revents) break;
+    if (line < 0 && listener < 0) continue;
     if (line < 0) {
       line = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       pending.clear();
@@ -411,6 +465,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s %03d %s\n",
                      fv::link::LogTimeText(std::chrono::system_clock::now(), fv::link::LogTime::DateTime).c_str(),
                      a.station, a.chaos.c_str());
+      if (a.hangUp) {
+        close(line);
+        line = -1;
+        if (slave >= 0) close(slave);
+        slave = -1;
+        pending.clear();
+        outgoing.clear();
+        busyUntil.clear();
+        if (listener < 0) {
+          replugDue = true;
+          replugAt = Clock::now() + std::chrono::milliseconds(300);
+        }
+        break;
+      }
       if (a.reply.empty()) continue;
       Clock::time_point& busy = busyUntil[a.station];
       busy = std::max(arrived, busy) + a.delay;

@@ -192,10 +192,10 @@ bool LadderProgram::DeleteCommentLine(int d) {
 void LadderProgram::ResetFunctionBlocks() {
   for (int n = 1; n <= kFunctionBlockEntryCount; ++n) {
     const uint8_t tag = static_cast<uint8_t>(0x80 | n);
-    for (FunctionBlockTable* t : {&TimerTable, &CounterTable, &AnalogCompareTable, &EncoderCompareTable,
-                                  &ControlBlockTable}) {
-      (*t)[n] = FunctionBlockEntry{};
-      (*t)[n].tag = tag;
+    for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) {
+      FunctionBlockEntry& e = (this->*kind.table)[n];
+      e = FunctionBlockEntry{};
+      e.tag = tag;
     }
     auto& tm = TimerTable[n].d;
     tm[0] = 0x10;

@@ -35,6 +35,7 @@ const char* ToString(LinkResult r)
     case LinkResult::Exception: return "exception";
     case LinkResult::NotLinked: return "not linked";
     case LinkResult::InvalidRequest: return "invalid request";
+    case LinkResult::LineGone: return "port gone";
   }
   return "?";
 }
@@ -71,9 +72,29 @@ OpenResult CommPg::Opened(OpenResult r, int port)
 OpenResult CommPg::OpenPort(const LineSettings& settings, const PortTable& ports)
 {
   if (line_) return OpenResult::AlreadyOpen;
-  auto line = OpenSerialLine(ports.DevicePath(settings.port));
-  if (!line) return Opened(OpenResult::OpenFailed, settings.port);
-  return OpenLine(std::move(line), settings);
+  const std::string& path = ports.DevicePath(settings.port);
+  OpenError why;
+  auto line = OpenSerialLine(path, &why);
+  if (!line) {
+    const OpenResult r = Opened(OpenResult::OpenFailed, settings.port);
+    lastOpenFailure_.why = std::move(why);
+    return r;
+  }
+  // Asked before the line settings: a driver may reset the line when it changes mode. A USB
+  // adapter's latency timer tells whether the request made a difference.
+  LineFeatures f;
+  const PortInfo* info = ports.Info(settings.port);
+  if (info) f.latencyBeforeMs = ReadLatencyTimer(*info);
+  f.lowLatency = line->RequestLowLatency();
+  if (info) f.latencyMs = ReadLatencyTimer(*info);
+  f.rs485Asked = settings.rs485;
+  if (settings.rs485) f.rs485 = line->SetRs485();
+  const OpenResult r = OpenLine(std::move(line), settings);
+  if (r == OpenResult::Ok) {
+    features_ = f;
+    device_ = path;
+  }
+  return r;
 }
 
 OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings& settings)
@@ -83,6 +104,9 @@ OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings
   if (!line->Configure(settings)) return Opened(OpenResult::SettingsRejected, settings.port);
   line_ = std::move(line);
   settings_ = settings;
+  features_ = {};
+  device_.clear();
+  lineGone_ = false;
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
@@ -107,7 +131,12 @@ OpenResult CommPg::OpenLine(std::unique_ptr<SerialLine> line, const LineSettings
 void CommPg::ClosePort()
 {
   if (!line_) return;
-  running_ = false;
+  {
+    // Under the lock: a receive thread waiting for the close must not miss it.
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  replied_.notify_all();
   armed_ = false;
   line_->Interrupt();
   if (receiver_.joinable()) receiver_.join();
@@ -122,7 +151,10 @@ void CommPg::ReceiveThread()
   TightenTimers();
   std::array<uint8_t, 512> chunk;
   while (running_) {
-    if (!line_->WaitReadable()) continue;
+    if (!line_->WaitReadable()) {
+      if (line_->Gone()) WaitForClose();
+      continue;
+    }
     // Taking the bytes and queueing them is one step under the lock: a purge comes before or
     // after it, never between.
     std::lock_guard lock(mutex_);
@@ -134,6 +166,15 @@ void CommPg::ReceiveThread()
   }
   std::lock_guard lock(mutex_);
   queue_.clear();
+}
+
+void CommPg::WaitForClose()
+{
+  // Nothing more can come: a waiting request learns it now, and the thread rests until the
+  // line is closed.
+  std::unique_lock lock(mutex_);
+  replied_.notify_all();
+  replied_.wait(lock, [this] { return !running_.load(); });
 }
 
 void CommPg::TakeFrames()
@@ -207,7 +248,7 @@ void CommPg::OpenReceive(std::string_view request)
 bool CommPg::WaitReply(Clock::time_point deadline)
 {
   std::unique_lock lock(mutex_);
-  replied_.wait_until(lock, deadline, [this] { return !awaitingReply_.load(); });
+  replied_.wait_until(lock, deadline, [this] { return !awaitingReply_.load() || line_->Gone(); });
   const bool replied = !awaitingReply_;
   if (!replied) armed_ = false;
   receiveClosed_ = true;
@@ -250,7 +291,7 @@ void CommPg::AwaitOwedReplies()
   }
   if (o.frame == transmit_) return;
   const auto giveUp = Clock::now() + o.replies * window;
-  while (o.replies > 0) {
+  while (o.replies > 0 && !line_->Gone()) {
     const auto until = std::min(std::max(o.lastWord, lastNoise_) + window, giveUp);
     if (Clock::now() >= until) break;
     replied_.wait_until(lock, until);
@@ -264,11 +305,17 @@ void CommPg::Transact()
   while (Clock::now() < until) std::this_thread::sleep_until(until);
   replyBad_ = false;
   exceptionReply_ = false;
+  lineGone_ = false;
   if (!line_) {
     awaitingReply_ = true;
     return;
   }
   AwaitOwedReplies();
+  if (line_->Gone()) {
+    awaitingReply_ = true;
+    lineGone_ = true;
+    return;
+  }
   armed_ = true;
   Purge();
   OpenReceive(transmit_);
@@ -279,6 +326,7 @@ void CommPg::Transact()
     armed_ = false;
     receiveClosed_ = true;
     if (station_ != kBroadcastStation && owed_[station_].replies > 0) --owed_[station_].replies;
+    lineGone_ = line_->Gone();
     return;
   }
   const auto sent = Clock::now();
@@ -287,7 +335,10 @@ void CommPg::Transact()
     owed_[station_].lastWord = sent;
   }
   const bool replied = WaitReply(sent + std::chrono::milliseconds(kReplyTimeoutMs));
-  if (!replied) return;
+  if (!replied) {
+    lineGone_ = line_->Gone();
+    return;
+  }
   const ReplyCheck check = CheckReply(Reply());
   replyBad_ = check.bad;
   exceptionReply_ = check.exception;
@@ -295,6 +346,7 @@ void CommPg::Transact()
 
 LinkResult CommPg::Outcome() const
 {
+  if (lineGone_) return LinkResult::LineGone;
   if (awaitingReply_) return LinkResult::TimeOut;
   if (replyBad_) return LinkResult::BadReply;
   if (exceptionReply_) return LinkResult::Exception;
@@ -330,7 +382,7 @@ LinkResult CommPg::Send(std::string frame, int expectedRegisters)
     r = LinkResult::BadReply;
   }
   if (trace_) {
-    FrameTrace t{transmit_, r == LinkResult::TimeOut ? std::string() : Reply(), r,
+    FrameTrace t{transmit_, r == LinkResult::TimeOut || r == LinkResult::LineGone ? std::string() : Reply(), r,
                  std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start), attempt_, {}};
     {
       std::lock_guard lock(mutex_);

@@ -46,6 +46,7 @@ enum class LinkResult {
   Exception,       // the station answered with an exception code
   NotLinked,       // no line open; nothing was sent
   InvalidRequest,  // the builder refused its arguments; nothing was sent
+  LineGone,        // the device went away (unplugged, closed by its far end): no answer can come
 };
 const char* ToString(LinkResult r);
 
@@ -64,12 +65,23 @@ inline constexpr int kCommunicationCaptionId = 3011;  // "Communication Message"
 inline constexpr std::string_view kThreadOpenFailText = "Thread is open fail";  // no string id
 
 // What the Link command shows when an open fails: string 3012 formatted with `port`, string
-// 3016, or the thread text, each under caption 3011 with an information icon.
+// 3016, or the thread text, each under caption 3011 with an information icon; `why` says what
+// kept the device from opening.
 struct OpenFailure {
   OpenResult result = OpenResult::Ok;
   int port = 0;
   int stringId = 0;       // 3012 or 3016; 0 when `text` is the message
   std::string_view text;  // kThreadOpenFailText for ThreadFailed
+  OpenError why;          // OpenFailed: the device's own reason
+};
+
+// What the line made of the features asked for at open: the driver's low-latency mode, the
+// adapter's latency timer before and after, and the RS-485 mode when asked.
+struct LineFeatures {
+  FeatureResult lowLatency;
+  std::optional<int> latencyBeforeMs, latencyMs;  // the adapter's timer (sysfs); none: not known
+  bool rs485Asked = false;
+  FeatureResult rs485;
 };
 OpenFailure DescribeOpenFailure(OpenResult r, int port);
 
@@ -109,8 +121,13 @@ public:
   CommPg(const CommPg&) = delete;
   CommPg& operator=(const CommPg&) = delete;
 
-  // Opens the device behind settings.port in the table and starts the receive thread.
+  // Opens the device behind settings.port in the table, asks its driver for low latency and,
+  // when settings.rs485, for RS-485 mode, and starts the receive thread.
   OpenResult OpenPort(const LineSettings& settings, const PortTable& ports);
+  // What the driver did with the features of the last OpenPort.
+  const LineFeatures& Features() const { return features_; }
+  // The device of the open line, or of the last one open ("tcp://..." for a gateway).
+  const std::string& Device() const { return device_; }
   // Takes an already opened line (tests, TCP set up elsewhere).
   OpenResult OpenLine(std::unique_ptr<SerialLine> line, const LineSettings& settings = {});
   // The last failed open with the port it was for; result Ok when the last open succeeded.
@@ -199,9 +216,13 @@ private:
   void Purge();
   OpenResult Opened(OpenResult r, int port);
 
+  void WaitForClose();
+
   std::unique_ptr<SerialLine> line_;
   LineSettings settings_;
   OpenFailure lastOpenFailure_;
+  LineFeatures features_;
+  std::string device_;
   std::thread receiver_;
   uint8_t station_ = 1;
   std::string transmit_;
@@ -215,6 +236,7 @@ private:
   std::atomic<bool> armed_{false};  // the line feed event is reported only while armed
   std::atomic<bool> replyBad_{false};
   std::atomic<bool> exceptionReply_{false};
+  std::atomic<bool> lineGone_{false};  // the last request found the device gone
 
   // Guarded by mutex_: the bytes the line delivered so far (the driver queue), the request the
   // reply must answer, what each station still owes, and the reply. The receive thread takes

@@ -5,11 +5,26 @@ namespace fv::link {
 
 LinkSession::LinkSession(PortTable ports) : ports_(std::move(ports)) {}
 
-OpenResult LinkSession::Open() { return comm_.OpenPort(settings, ports_); }
+OpenResult LinkSession::Open()
+{
+  blockReads_.clear();
+  return comm_.OpenPort(settings, ports_);
+}
 
-OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line) { return comm_.OpenLine(std::move(line), settings); }
+OpenResult LinkSession::Open(std::unique_ptr<SerialLine> line)
+{
+  blockReads_.clear();
+  return comm_.OpenLine(std::move(line), settings);
+}
 
 void LinkSession::Close() { comm_.ClosePort(); }
+
+bool LinkSession::TakeLatencyWarning()
+{
+  const LineFeatures& f = comm_.Features();
+  if (!f.latencyMs || *f.latencyMs <= kLatencyWarnAboveMs) return false;
+  return latencyWarned_.insert(comm_.Device()).second;
+}
 
 LinkResult LinkSession::Request(const Builder& builder, int attempts)
 {
@@ -25,6 +40,11 @@ LinkResult LinkSession::Request(const Builder& builder, int attempts)
     if (broadcast && r == LinkResult::TimeOut) return LinkResult::Ok;
     if (r != LinkResult::TimeOut && r != LinkResult::BadReply) break;
   }
+  if (r == LinkResult::LineGone) {
+    // Nothing more can come over it; a new Link opens the device afresh once it is back.
+    comm_.ClosePort();
+    linked_ = false;
+  }
   return r;
 }
 
@@ -38,6 +58,12 @@ void LinkSession::Report(LinkResult result, LinkUi& ui, OutcomeStyle style)
     case LinkResult::BadReply: ui.Show(LinkMessage::Dialog(ui::CheckSumDialog).At(st)); return;
     case LinkResult::Exception: ui.Show(LinkMessage::Exception(comm_.ExceptionCodeOfReply()).At(st)); return;
     case LinkResult::NotLinked: ui.Show(LinkMessage::Dialog(ui::NotLinkedDialog)); return;
+    case LinkResult::LineGone: {
+      LinkMessage m = LinkMessage::Text(ui::PortGoneText, ui::CommunicationCaption);
+      m.args = {comm_.Device()};
+      ui.Show(m.At(st));
+      return;
+    }
     // A builder that refused its arguments sent nothing; the procedures never ask for that, and
     // a dialog about the line would mislead, so the command just stops.
     case LinkResult::InvalidRequest: return;

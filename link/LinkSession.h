@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "link/CommPg.h"
@@ -22,6 +25,9 @@ inline constexpr int kDefaultDriveHorsepower = 1205;
 struct OutcomeStyle {
   bool timeOutBeep = true;  // some commands show the time-out dialog without the beep
 };
+
+// What a station has shown about multi-register reads of its parameters.
+enum class BlockReads { Unknown, Allowed, Refused };
 
 class LinkSession {
 public:
@@ -40,6 +46,19 @@ public:
   OpenResult Open(std::unique_ptr<SerialLine> line);
   void Close();
   bool IsOpen() const { return comm_.IsOpen(); }
+  // Whether the latency warning for the open line is still to be given: true once per device
+  // and session object (a program run, an fvcli command).
+  bool TakeLatencyWarning();
+
+  // Parameter reads may go in blocks (ParameterReads); off, every parameter is one request.
+  bool allowBlockReads = true;
+  // Per station, learnt once per opened line.
+  BlockReads BlockReadsFor(int station) const
+  {
+    const auto it = blockReads_.find(station);
+    return it == blockReads_.end() ? BlockReads::Unknown : it->second;
+  }
+  void SetBlockReadsFor(int station, BlockReads b) { blockReads_[station] = b; }
 
   bool Linked() const { return linked_; }
   void SetLinked(bool linked) { linked_ = linked; }
@@ -58,6 +77,7 @@ public:
   using Builder = std::function<LinkResult(CommPg&)>;
   // One request with the retry rule: again after a time-out or a bad reply, never after an
   // exception. To the broadcast address no station answers, so a time-out there is success.
+  // When the device went away the line is closed and the link dropped at once.
   LinkResult Request(const Builder& builder, int attempts = kAttempts);
   // The same, then the standard handling of a failure through `ui`; true when it succeeded.
   bool RequestOrReport(const Builder& builder, LinkUi& ui, OutcomeStyle style = {});
@@ -74,6 +94,8 @@ private:
   PortTable ports_;
   CommPg comm_;
   bool linked_ = false;
+  std::set<std::string> latencyWarned_;
+  std::map<int, BlockReads> blockReads_;
 };
 
 }  // namespace fv::link

@@ -8,14 +8,6 @@ namespace fv::link {
 
 namespace {
 
-void ReportOpenFailure(OpenResult r, const LineSettings& settings, RunState& run, LinkUi& ui)
-{
-  LinkMessage m = LinkMessage::Text(OpenFailureStringId(r), ui::CommunicationCaption, false);
-  if (r == OpenResult::OpenFailed) m.number = settings.port;
-  if (r == OpenResult::ThreadFailed) m.detail = "Thread is open fail";
-  Tell(run, ui, m);
-}
-
 // Loopback to the current station, sent a second time after a time-out or a bad reply.
 LinkResult Loopback(LinkSession& session)
 {
@@ -46,8 +38,16 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
 
   if (const OpenResult o = session.Open(); o != OpenResult::Ok) {
     ui.WaitEnd();
-    ReportOpenFailure(o, session.settings, run, ui);
+    OpenFailure f = session.Comm().LastOpenFailure();
+    f.result = o;
+    f.port = session.settings.port;
+    Tell(run, ui, OpenFailureMessage(ui, f));
     return ProcedureResult::Failed;
+  }
+  if (const auto notes = LineNotes(session); !notes.empty()) {
+    ui.WaitEnd();
+    for (const LinkMessage& m : notes) Tell(run, ui, m);
+    ui.WaitBegin();
   }
 
   StationList list = ParseStationList(entry, all);
@@ -64,7 +64,13 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
       session.SetStation(st);
       ui.ProgressText(StationLine(ui, st));
       ui.ProgressStep();
-      if (Loopback(session) == LinkResult::TimeOut) st = 0;
+      const LinkResult r = Loopback(session);
+      if (r == LinkResult::LineGone) {
+        // Nothing more can answer: not a station that is absent, and not one that answered.
+        ui.ProgressEnd();
+        return fail(r);
+      }
+      if (r == LinkResult::TimeOut) st = 0;
       else if (first == 0) first = st;
     }
     ui.ProgressEnd();
@@ -75,7 +81,9 @@ ProcedureResult LinkStations(LinkSession& session, RunState& run, LinkUi& ui, st
     for (int st = 1; st <= kMaxStation; ++st) {
       if (ui.Cancelled()) return fail(LinkResult::Ok);
       session.SetStation(st);
-      if (Loopback(session) != LinkResult::TimeOut) any = true;
+      const LinkResult r = Loopback(session);
+      if (r == LinkResult::LineGone) return fail(r);
+      if (r != LinkResult::TimeOut) any = true;
     }
     if (!any) {
       std::vector<int> every(kMaxStation);

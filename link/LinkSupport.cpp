@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 namespace fv::link {
 
@@ -20,6 +22,86 @@ void TellOutcome(LinkSession& session, RunState& run, LinkUi& ui, LinkResult res
   run.UiBusy = true;
   session.Report(result, ui, style);
   run.UiBusy = was;
+  if (result == LinkResult::LineGone) {
+    Unlink(session, run);
+    ui.StatusChanged();
+  }
+}
+
+std::string FillText(std::string text, const std::vector<std::string>& args, int number)
+{
+  size_t next = 0;
+  for (size_t at = 0; (at = text.find('%', at)) != std::string::npos;) {
+    if (at + 1 >= text.size()) break;
+    std::string with;
+    if (text[at + 1] == 's' && next < args.size()) with = args[next++];
+    else if (text[at + 1] == 'd') with = std::to_string(number);
+    else {
+      ++at;
+      continue;
+    }
+    text.replace(at, 2, with);
+    at += with.size();
+  }
+  return text;
+}
+
+std::string OpenProblemText(LinkUi& ui, const OpenError& e)
+{
+  const std::string reason = e.error ? std::strerror(e.error) : std::string();
+  const bool gateway = IsTcpPath(e.device);
+  switch (e.problem) {
+    case OpenProblem::None: return {};
+    case OpenProblem::NoPermission:
+      if (e.group.empty()) break;
+      if (!e.groupMayOpen || e.processInGroup) return FillText(ui.Text(ui::NoAccessText), {e.device, e.owner, e.group});
+      if (e.userInGroup) return FillText(ui.Text(ui::LoginAgainText), {e.device, e.group});
+      return FillText(ui.Text(ui::NotInGroupText), {e.device, e.group, e.group, e.user.empty() ? "$USER" : e.user});
+    case OpenProblem::Busy: return FillText(ui.Text(ui::PortBusyText), {e.device});
+    case OpenProblem::NoDevice:
+      if (gateway) return FillText(ui.Text(ui::GatewayUnreachableText), {e.device, reason});
+      return FillText(ui.Text(ui::NoSuchPortText), {e.device});
+    case OpenProblem::NotSerial: return FillText(ui.Text(ui::NotSerialText), {e.device});
+    case OpenProblem::Other: break;
+  }
+  return FillText(ui.Text(ui::PortErrorText), {e.device, reason});
+}
+
+LinkMessage OpenFailureMessage(LinkUi& ui, const OpenFailure& f)
+{
+  LinkMessage m = LinkMessage::Text(OpenFailureStringId(f.result), ui::CommunicationCaption, false);
+  if (f.result == OpenResult::OpenFailed) {
+    m.number = f.port;
+    // A port number with no device behind it has nothing more to say.
+    if (!f.why.device.empty()) m.detail = OpenProblemText(ui, f.why);
+  }
+  if (f.result == OpenResult::ThreadFailed) m.detail = std::string(kThreadOpenFailText);
+  return m;
+}
+
+std::vector<LinkMessage> LineNotes(LinkSession& session)
+{
+  std::vector<LinkMessage> notes;
+  const LineFeatures& f = session.Comm().Features();
+  const std::string& device = session.Comm().Device();
+  if (session.TakeLatencyWarning()) {
+    LinkMessage m = LinkMessage::Text(ui::LatencyText, ui::CommunicationCaption, false);
+    m.args = {device, kLatencyRulePath};
+    m.number = *f.latencyMs;
+    notes.push_back(std::move(m));
+  }
+  if (f.rs485Asked && f.rs485.outcome != FeatureResult::Done) {
+    LinkMessage m = LinkMessage::Text(ui::Rs485RefusedText, ui::CommunicationCaption, false);
+    // A gateway has no such mode: its own settings decide the direction.
+    m.args = {device, std::strerror(f.rs485.outcome == FeatureResult::Refused ? f.rs485.error : ENOTTY)};
+    notes.push_back(std::move(m));
+  }
+  return notes;
+}
+
+void TellLineNotes(LinkSession& session, RunState& run, LinkUi& ui)
+{
+  for (const LinkMessage& m : LineNotes(session)) Tell(run, ui, m);
 }
 
 std::string StationLine(LinkUi& ui, int station)

@@ -15,8 +15,19 @@ namespace fv::link {
 
 // Shows a message with communication busy set, so the monitor tick stays away meanwhile.
 void Tell(RunState& run, LinkUi& ui, const LinkMessage& message);
-// The standard handling of a failed request, with communication busy set.
+// The standard handling of a failed request, with communication busy set. After a port that
+// went away the program is unlinked as by Unlink.
 void TellOutcome(LinkSession& session, RunState& run, LinkUi& ui, LinkResult result, OutcomeStyle style = {});
+
+// What the Link command shows when the port did not open: string 3012 with the port number
+// (3016, or "Thread is open fail"), and below it why and what to do.
+LinkMessage OpenFailureMessage(LinkUi& ui, const OpenFailure& failure);
+// Why a device did not open and what to do, as one paragraph; empty when nothing is known.
+std::string OpenProblemText(LinkUi& ui, const OpenError& error);
+// After the port opened: the latency warning (once per device and session) and a refused
+// RS-485 mode.
+std::vector<LinkMessage> LineNotes(LinkSession& session);
+void TellLineNotes(LinkSession& session, RunState& run, LinkUi& ui);
 
 // "Station_003 ... ... ..."
 std::string StationLine(LinkUi& ui, int station);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fv::link {
 
@@ -50,13 +51,26 @@ inline constexpr int NotWrittenLine = 3106;        // "Not written: %s"
 inline constexpr int PartlyWrittenLine = 3109;     // "Partly written: %s"
 inline constexpr int WriteStoppedText = 3107;      // "Write stopped."
 inline constexpr int UnknownModelText = 3108;      // the drive's horsepower code %d is unknown
+// Why a port did not open, what the line did at open, and a port that went away.
+inline constexpr int NotInGroupText = 3120;        // device, group, group, user: join and log in again
+inline constexpr int LoginAgainText = 3121;        // device, group: added since login
+inline constexpr int NoAccessText = 3122;          // device, owner, group: the mode keeps everyone out
+inline constexpr int PortBusyText = 3123;          // device: another program holds it
+inline constexpr int NoSuchPortText = 3124;        // device: not there
+inline constexpr int NotSerialText = 3125;         // device: not a terminal
+inline constexpr int PortErrorText = 3126;         // device, the system's reason
+inline constexpr int PortGoneText = 3127;          // device: it went away, the link is closed
+inline constexpr int LatencyText = 3128;           // device, ms, the udev rule
+inline constexpr int Rs485RefusedText = 3129;      // device, the system's reason
+inline constexpr int NoDeviceText = 3131;          // "(no device)" behind a port number
+inline constexpr int GatewayUnreachableText = 3132;  // address, the system's reason
 inline constexpr int DoubleUsedText = 5003;        // "Double Used !!"
 }  // namespace ui
 
 // One modal message. Dialog: a message dialog of the library by id. Text: string `id` in a box
 // captioned with string `captionId`, with `number` put in for a "%d" (the port of 3012).
 // Exception: `id` is the exception code of the reply (a code without a message shows its code).
-// `detail` goes on the lines after the text. "Thread is open fail" has no string id: it comes as
+// A Text's "%s" take `args` in order (FillText). `detail` goes on the lines after the text. "Thread is open fail" has no string id: it comes as
 // a Text with id 0 and the text in `detail`. A failure at one station names it: `station` is
 // shown after the text as "Station: 007" (0: the message is about no one station).
 struct LinkMessage {
@@ -68,16 +82,21 @@ struct LinkMessage {
   int number = 0;
   std::string detail;
   int station = 0;
+  std::vector<std::string> args;
 
-  static LinkMessage Dialog(int id, bool beep = true) { return {Kind::Dialog, id, 0, beep, 0, {}, 0}; }
-  static LinkMessage Text(int id, int captionId, bool beep = true) { return {Kind::Text, id, captionId, beep, 0, {}, 0}; }
-  static LinkMessage Exception(uint8_t code) { return {Kind::Exception, code, ui::ErrorCaption, true, 0, {}, 0}; }
+  static LinkMessage Dialog(int id, bool beep = true) { return {Kind::Dialog, id, 0, beep, 0, {}, 0, {}}; }
+  static LinkMessage Text(int id, int captionId, bool beep = true) { return {Kind::Text, id, captionId, beep, 0, {}, 0, {}}; }
+  static LinkMessage Exception(uint8_t code) { return {Kind::Exception, code, ui::ErrorCaption, true, 0, {}, 0, {}}; }
   LinkMessage& At(int st)
   {
     station = st;
     return *this;
   }
 };
+
+// A text of the string table with its blanks filled: each "%s" by the next of `args`, "%d"
+// by `number` (the port of 3012).
+std::string FillText(std::string text, const std::vector<std::string>& args, int number = 0);
 
 class LinkUi {
 public:

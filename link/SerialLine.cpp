@@ -2,13 +2,18 @@
 #include "link/SerialLine.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/serial.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace fv::link {
 
@@ -50,12 +56,21 @@ speed_t SpeedOf(int baud)
   }
 }
 
+// Errors after which the device is not coming back on this descriptor.
+bool IsGoneError(int error)
+{
+  return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == ECONNRESET ||
+         error == ENOTCONN || error == ESHUTDOWN || error == ETIMEDOUT || error == EHOSTUNREACH;
+}
+
 // A file descriptor line; an eventfd wakes the reader at close.
 class FdLine : public SerialLine {
 public:
   FdLine(int fd, bool isTty) : fd_(fd), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), isTty_(isTty) {}
   ~FdLine() override
   {
+    // The adapter's RS-485 setting as it was before us, for the next program.
+    if (fd_ >= 0 && rs485Saved_) ioctl(fd_, TIOCSRS485, &rs485Before_);
     // Exclusive use ends with us even when the far end keeps the terminal open.
     if (fd_ >= 0 && isTty_) ioctl(fd_, TIOCNXCL);
     if (fd_ >= 0) close(fd_);
@@ -88,15 +103,16 @@ public:
   bool WaitReadable() override
   {
     for (;;) {
-      pollfd p[2] = {{wake_, POLLIN, 0}, {failed_ ? -1 : fd_, POLLIN, 0}};
+      if (Gone()) return false;
+      pollfd p[2] = {{wake_, POLLIN, 0}, {fd_, POLLIN, 0}};
       if (poll(p, 2, -1) < 0) {
         if (errno == EINTR) continue;
         return false;
       }
       if (p[0].revents) return false;
+      // What came before a hang-up is still read; the read that finds nothing marks the end.
       if (p[1].revents & POLLIN) return true;
-      // The far end went away: wait for the close instead of spinning.
-      if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) failed_ = true;
+      if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkGone();
     }
   }
 
@@ -106,8 +122,8 @@ public:
       const ssize_t n = read(fd_, buffer, capacity);
       if (n > 0) return static_cast<size_t>(n);
       if (n < 0 && errno == EINTR) continue;
-      // End of stream or a hard error: the far end went away.
-      if (n == 0 || errno != EAGAIN) failed_ = true;
+      // End of stream (a hung-up terminal, a closed connection) or a hard error.
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) MarkGone();
       return 0;
     }
   }
@@ -118,6 +134,7 @@ public:
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
     while (size > 0) {
+      if (Gone()) return false;
       const ssize_t n = isTty_ ? write(fd_, data, size) : send(fd_, data, size, MSG_NOSIGNAL);
       if (n > 0) {
         data += n;
@@ -126,11 +143,18 @@ public:
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN) return false;
+      if (n < 0 && errno != EAGAIN) {
+        if (IsGoneError(errno)) MarkGone();
+        return false;
+      }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return false;
       pollfd p{fd_, POLLOUT, 0};
       if (poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+      if (p.revents & (POLLHUP | POLLERR)) {
+        MarkGone();
+        return false;
+      }
     }
     return true;
   }
@@ -143,8 +167,10 @@ public:
     }
     // A socket has no driver queue to flush: what it already holds is read and dropped.
     uint8_t sink[512];
-    while (recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    ssize_t n;
+    while ((n = recv(fd_, sink, sizeof sink, MSG_DONTWAIT)) > 0) {
     }
+    if (n == 0) MarkGone();
   }
 
   void Interrupt() override
@@ -153,50 +179,161 @@ public:
     [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
   }
 
+  FeatureResult RequestLowLatency() override
+  {
+    if (!isTty_) return {};
+    serial_struct ss{};
+    if (ioctl(fd_, TIOCGSERIAL, &ss) != 0) return {FeatureResult::Refused, errno};
+    if (ss.flags & ASYNC_LOW_LATENCY) return {FeatureResult::Done, 0};
+    ss.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd_, TIOCSSERIAL, &ss) != 0) return {FeatureResult::Refused, errno};
+    return {FeatureResult::Done, 0};
+  }
+
+  FeatureResult SetRs485() override
+  {
+    if (!isTty_) return {};
+    serial_rs485 before{};
+    if (ioctl(fd_, TIOCGRS485, &before) != 0) return {FeatureResult::Refused, errno};
+    serial_rs485 on = before;
+    on.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    on.flags &= ~static_cast<uint32_t>(SER_RS485_RTS_AFTER_SEND | SER_RS485_RX_DURING_TX);
+    if (ioctl(fd_, TIOCSRS485, &on) != 0) return {FeatureResult::Refused, errno};
+    // A driver may take the call and still leave the mode off.
+    serial_rs485 now{};
+    if (ioctl(fd_, TIOCGRS485, &now) == 0 && !(now.flags & SER_RS485_ENABLED)) {
+      ioctl(fd_, TIOCSRS485, &before);
+      return {FeatureResult::Refused, EINVAL};
+    }
+    rs485Before_ = before;
+    rs485Saved_ = true;
+    return {FeatureResult::Done, 0};
+  }
+
 private:
   int fd_;
   int wake_;
   bool isTty_;
-  bool failed_ = false;  // touched by the reading thread only
+  bool rs485Saved_ = false;
+  serial_rs485 rs485Before_{};
 };
 
-std::unique_ptr<SerialLine> OpenTty(const std::string& path)
+// Who owns a device, and whether this user could open it by joining its group.
+void DescribePermission(const std::string& path, OpenError& e)
+{
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return;
+  if (const passwd* owner = getpwuid(st.st_uid)) e.owner = owner->pw_name;
+  else e.owner = std::to_string(st.st_uid);
+  const group* g = getgrgid(st.st_gid);
+  e.group = g ? g->gr_name : std::to_string(st.st_gid);
+  e.groupMayOpen = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+  e.processInGroup = getegid() == st.st_gid;
+  const int count = getgroups(0, nullptr);
+  std::vector<gid_t> mine(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0 && getgroups(count, mine.data()) == count)
+    for (gid_t id : mine)
+      if (id == st.st_gid) e.processInGroup = true;
+  if (const passwd* me = getpwuid(geteuid())) {
+    e.user = me->pw_name;
+    int n = 64;
+    std::vector<gid_t> listed(static_cast<size_t>(n));
+    if (getgrouplist(me->pw_name, me->pw_gid, listed.data(), &n) < 0) {
+      listed.resize(static_cast<size_t>(n));
+      getgrouplist(me->pw_name, me->pw_gid, listed.data(), &n);
+    }
+    for (int i = 0; i < n && i < static_cast<int>(listed.size()); ++i)
+      if (listed[static_cast<size_t>(i)] == st.st_gid) e.userInGroup = true;
+  }
+}
+
+void Fail(OpenError* error, const std::string& path, OpenProblem problem, int code)
+{
+  if (!error) return;
+  *error = OpenError{};
+  error->problem = problem;
+  error->error = code;
+  error->device = path;
+  if (problem == OpenProblem::NoPermission) DescribePermission(path, *error);
+}
+
+OpenProblem ProblemOf(int code)
+{
+  switch (code) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ECONNREFUSED:
+    case EHOSTUNREACH:
+    case ENETUNREACH: return OpenProblem::NoDevice;
+    case EACCES:
+    case EPERM: return OpenProblem::NoPermission;
+    case EBUSY:
+    case EWOULDBLOCK: return OpenProblem::Busy;
+    case ENOTTY: return OpenProblem::NotSerial;
+    default: return OpenProblem::Other;
+  }
+}
+
+std::unique_ptr<SerialLine> OpenTty(const std::string& path, OpenError* error)
 {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  // Not shared: a second program on the same line would steal replies.
-  if (ioctl(fd, TIOCEXCL) != 0 || !isatty(fd)) {
-    close(fd);
+  if (fd < 0) {
+    Fail(error, path, ProblemOf(errno), errno);
     return nullptr;
   }
+  const auto refuse = [&](OpenProblem problem, int code) {
+    close(fd);
+    Fail(error, path, problem, code);
+    return nullptr;
+  };
+  if (!isatty(fd)) return refuse(OpenProblem::NotSerial, ENOTTY);
+  // Not shared: a second program on the same line would steal replies. Programs that take the
+  // port with a lock instead of exclusive mode are found by the lock.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return refuse(OpenProblem::Busy, EBUSY);
+  if (ioctl(fd, TIOCEXCL) != 0) return refuse(ProblemOf(errno), errno);
   auto line = std::make_unique<FdLine>(fd, true);
-  if (!line->Valid()) return nullptr;
+  if (!line->Valid()) {
+    Fail(error, path, OpenProblem::Other, EMFILE);
+    return nullptr;
+  }
   return line;
 }
 
-std::unique_ptr<SerialLine> OpenTcp(const std::string& path)
+std::unique_ptr<SerialLine> OpenTcp(const std::string& path, OpenError* error)
 {
   const std::string rest = path.substr(6);
   const size_t colon = rest.rfind(':');
-  if (colon == std::string::npos) return nullptr;
+  if (colon == std::string::npos) {
+    Fail(error, path, OpenProblem::NoDevice, EINVAL);
+    return nullptr;
+  }
   std::string host = rest.substr(0, colon);
   const std::string port = rest.substr(colon + 1);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) {
+    Fail(error, path, OpenProblem::NoDevice, EHOSTUNREACH);
+    return nullptr;
+  }
   int fd = -1;
+  int lastError = ECONNREFUSED;
   for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
     fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      lastError = errno;
       close(fd);
       fd = -1;
     }
   }
   freeaddrinfo(found);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    Fail(error, path, ProblemOf(lastError), lastError);
+    return nullptr;
+  }
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   // Like the tty: reads take what is there, writes give up instead of stalling the window thread.
@@ -332,10 +469,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SerialLine> OpenSerialLine(const std::string& path)
+std::unique_ptr<SerialLine> OpenSerialLine(const std::string& path, OpenError* error)
 {
-  if (path.empty()) return nullptr;
-  return IsTcpPath(path) ? OpenTcp(path) : OpenTty(path);
+  if (path.empty()) {
+    Fail(error, path, OpenProblem::NoDevice, ENOENT);
+    return nullptr;
+  }
+  return IsTcpPath(path) ? OpenTcp(path, error) : OpenTty(path, error);
 }
 
 HeldReads* HoldControlOf(SerialLine& line) { return dynamic_cast<PairEnd*>(&line); }

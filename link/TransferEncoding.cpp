@@ -15,11 +15,15 @@ struct ContactRange {
   uint8_t base;
   int count;
 };
-// Kinds in contact-code order; the lower-case letter adds 0x80.
-constexpr ContactRange kContactRanges[] = {
-    {'I', 0x10, 7}, {'T', 0x20, 8}, {'C', 0x30, 4}, {'M', 0x40, 15},
-    {'F', 0x50, 8}, {'G', 0x60, 4}, {'H', 0x68, 4}, {'Q', 0x70, 2},
-};
+// The bit kinds' codes here, the block kinds' in their rows; the lower-case letter adds 0x80.
+constexpr auto kContactRanges = [] {
+  std::array<ContactRange, 3 + kFunctionBlockKindCount> r{{{'I', 0x10, 7}, {'M', 0x40, 15}, {'Q', 0x70, 2}}};
+  for (size_t i = 0; i < kFunctionBlockKinds.size(); ++i) {
+    const FunctionBlockKindInfo& k = kFunctionBlockKinds[i];
+    r[3 + i] = {static_cast<uint8_t>(InfoOf(k.kind).upper), k.contactCode, k.entries};
+  }
+  return r;
+}();
 
 struct CoilRange {
   uint8_t letter;
@@ -27,14 +31,31 @@ struct CoilRange {
   uint8_t base;
   int count;
 };
-constexpr CoilRange kCoilRanges[] = {
-    {'Q', 0x03, 0x08, 2}, {'Q', 0xEF, 0x48, 2}, {'Q', 0xF5, 0x88, 2}, {'Q', 0x50, 0xC8, 2},
-    {'M', 0x03, 0x10, 15}, {'M', 0xEF, 0x50, 15}, {'M', 0xF5, 0x90, 15}, {'M', 0x50, 0xD0, 15},
-    {'T', 0x03, 0x20, 8}, {'F', 0x03, 0x30, 8}, {'C', 0x03, 0x60, 4}, {'G', 0x03, 0xA0, 4},
-    {'H', 0x03, 0xE0, 4},
-};
-
 constexpr uint8_t kNormal = 0x03;
+
+// Q and M by output type; a block coil has only the normal type.
+constexpr auto kCoilRanges = [] {
+  std::array<CoilRange, 8 + kFunctionBlockKindCount> r{{
+      {'Q', 0x03, 0x08, 2}, {'Q', 0xEF, 0x48, 2}, {'Q', 0xF5, 0x88, 2}, {'Q', 0x50, 0xC8, 2},
+      {'M', 0x03, 0x10, 15}, {'M', 0xEF, 0x50, 15}, {'M', 0xF5, 0x90, 15}, {'M', 0x50, 0xD0, 15},
+  }};
+  for (size_t i = 0; i < kFunctionBlockKinds.size(); ++i) {
+    const FunctionBlockKindInfo& k = kFunctionBlockKinds[i];
+    r[8 + i] = {static_cast<uint8_t>(InfoOf(k.kind).upper), kNormal, k.coilCode, k.entries};
+  }
+  return r;
+}();
+
+// A code names one element: no two ranges share a code.
+template <typename Ranges>
+constexpr bool Disjoint(const Ranges& ranges) {
+  for (size_t i = 0; i < ranges.size(); ++i)
+    for (size_t j = i + 1; j < ranges.size(); ++j)
+      if (ranges[i].base < ranges[j].base + ranges[j].count && ranges[j].base < ranges[i].base + ranges[i].count)
+        return false;
+  return true;
+}
+static_assert(Disjoint(kContactRanges) && Disjoint(kCoilRanges), "contact and coil codes name one element each");
 
 int Digit(uint16_t w, int position) { return (w >> (4 * position)) & 0xF; }  // 0 = last digit
 
@@ -149,6 +170,16 @@ void LadderFrameDecoder::Decode(std::span<const uint16_t> w, int f, LadderProgra
     carriedLinks_[static_cast<size_t>(k)] = static_cast<uint8_t>((digit[k] >> 3) & 1);
   }
   previousFrame_ = f;
+}
+
+bool UsesUpperLimit(ElementKind kind)
+{
+  if (!BlockInfoOf(kind)) return false;
+  const BlockByteLayout& l = ByteLayoutOf(kind);
+  for (int i = 0; i < l.wordCount; ++i)
+    for (int k = 0; k < l.words[static_cast<size_t>(i)].count; ++k)
+      if (l.words[static_cast<size_t>(i)].parts[static_cast<size_t>(k)].as == WordValue::AnalogLimit) return true;
+  return false;
 }
 
 uint16_t AnalogLimitToRegister(int v, int quantity, int unit, int upper)

@@ -25,20 +25,14 @@ void DecodeCoil(uint8_t code, uint8_t* coil);
 // Ladder frame f (0..9): registers 512+10f .. 521+10f for program lines 4f .. 4f+3.
 std::array<uint16_t, 10> EncodeLadderFrame(const LadderProgram& program, int f);
 
-// Readable names of the function-block kinds; their registers and sizes are in kFunctionBlockKinds.
-namespace BlockKind {
-inline constexpr ElementKind Timer = ElementKind::T;
-inline constexpr ElementKind Counter = ElementKind::C;
-inline constexpr ElementKind Analog = ElementKind::G;
-inline constexpr ElementKind Encoder = ElementKind::H;
-inline constexpr ElementKind Control = ElementKind::F;
-}  // namespace BlockKind
-
 // The registers written for block n (1-based); upperLimit is parameter 3-00 of the station.
 std::vector<uint16_t> EncodeBlock(const LadderProgram& program, ElementKind kind, int n, int upperLimit);
 // Decodes the first registers of a block into entry n (the rest hold current values).
 void DecodeBlock(std::span<const uint16_t> words, ElementKind kind, int n, int upperLimit, LadderProgram& program);
 
+// Whether a kind's registers carry analog limits, which go out converted with the station's
+// upper frequency limit (3-00), so a transfer reads that limit before them.
+bool UsesUpperLimit(ElementKind kind);
 // Analog limits: a plain number V of the block to the register value, and back.
 uint16_t AnalogLimitToRegister(int value, int quantity, int unit, int upperLimit);
 int AnalogLimitFromRegister(uint16_t reg, int quantity, int unit, int upperLimit);

@@ -5,6 +5,7 @@
 
 #include "link/LinkProcedures.h"
 #include "link/LinkSupport.h"
+#include "link/ParameterReads.h"
 #include "link/RegisterMap.h"
 #include "link/StationList.h"
 #include "link/TransferEncoding.h"
@@ -18,11 +19,6 @@ namespace fv::link {
 namespace {
 
 constexpr int kReadLadderText = 2001;
-constexpr int kReadTimerText = 2002;
-constexpr int kReadCounterText = 2003;
-constexpr int kReadAnalogText = 2004;
-constexpr int kReadEncoderText = 2005;
-constexpr int kReadControlText = 2014;
 constexpr int kReadParametersText = 2016;
 constexpr int kWriteLadderText = 2006;
 constexpr int kWriteParametersText = 2017;
@@ -69,29 +65,29 @@ Step RunBlock(LinkSession& session, RunState& run, LinkUi& ui, int textId, int c
 
 ProcedureResult ToResult(Step s) { return s == Step::Cancelled ? ProcedureResult::Cancelled : ProcedureResult::Failed; }
 
-// The five block kinds in the drive's order; the analog blocks are converted with the upper
-// frequency limit, read (when readLimit) between the counters and the analog blocks.
+// The block kinds in the drive's order (the table's), each under its progress text (`text` of
+// the kind's texts). Analog limits are converted with the upper frequency limit, read (when
+// readLimit) before the first kind whose registers carry them.
 template <typename Block>
 Step RunBlocks(LinkSession& session, RunState& run, LinkUi& ui, bool readLimit, int& upper, Block&& block,
-               const std::array<int, 5>& textIds)
+               int BlockKindTexts::* text)
 {
-  Step s = block(textIds[0], BlockKind::Timer);
-  if (s == Step::Ok) s = block(textIds[1], BlockKind::Counter);
-  if (s != Step::Ok) return s;
-  if (readLimit) {
-    if (ui.Cancelled()) return Step::Cancelled;
-    const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
-    if (r != LinkResult::Ok) {
-      TellOutcome(session, run, ui, r);
-      return Step::Failed;
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) {
+    if (readLimit && UsesUpperLimit(kind.kind)) {
+      readLimit = false;
+      if (ui.Cancelled()) return Step::Cancelled;
+      const LinkResult r = session.Request([](CommPg& c) { return c.ReadFrequencyLimits(); });
+      if (r != LinkResult::Ok) {
+        TellOutcome(session, run, ui, r);
+        return Step::Failed;
+      }
+      upper = session.Value(0);
+      session.lastUpperLimit = upper;
     }
-    upper = session.Value(0);
-    session.lastUpperLimit = upper;
+    const Step s = block(kind.texts.*text, kind);
+    if (s != Step::Ok) return s;
   }
-  s = block(textIds[2], BlockKind::Analog);
-  if (s == Step::Ok) s = block(textIds[3], BlockKind::Encoder);
-  if (s == Step::Ok) s = block(textIds[4], BlockKind::Control);
-  return s;
+  return Step::Ok;
 }
 
 // Reads every register of the ladder transfer into `image` (indexed by address).
@@ -100,8 +96,7 @@ Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vecto
   auto copy = [&](uint16_t first, int size) {
     for (int k = 0; k < size; ++k) image[static_cast<size_t>(first + k)] = session.Value(k);
   };
-  auto block = [&](int textId, ElementKind kind) {
-    const FunctionBlockKindInfo& l = *BlockInfoOf(kind);
+  auto block = [&](int textId, const FunctionBlockKindInfo& l) {
     return RunBlock(
         session, run, ui, textId, l.entries,
         [&](CommPg& c, int i) { return c.ReadRegisters(l.Register(i + 1), l.blockRegisters); },
@@ -112,8 +107,7 @@ Step ReadLadderImage(LinkSession& session, RunState& run, LinkUi& ui, std::vecto
       [](CommPg& c, int f) { return c.ReadRegisters(reg::LadderFrame(f), reg::LadderFrameSize); },
       [&](int f) { copy(reg::LadderFrame(f), reg::LadderFrameSize); });
   if (s != Step::Ok) return s;
-  return RunBlocks(session, run, ui, true, upper, block,
-                   {kReadTimerText, kReadCounterText, kReadAnalogText, kReadEncoderText, kReadControlText});
+  return RunBlocks(session, run, ui, true, upper, block, &BlockKindTexts::read);
 }
 
 Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferStaging& staging)
@@ -122,30 +116,36 @@ Step ReadParameters(LinkSession& session, RunState& run, LinkUi& ui, TransferSta
   const std::string text = ui.Text(kReadParametersText);
   const bool oldModule = session.driveVersion <= kLastOldModule;
   ui.ProgressBegin(text, static_cast<int>(codes.size()));
-  for (int code : codes) {
+  ParameterReads reads(session, codes);
+  std::vector<std::pair<int, uint16_t>> got;
+  while (!reads.Finished()) {
     if (ui.Cancelled()) {
       ui.ProgressEnd();
       return Step::Cancelled;
     }
-    ui.ProgressText(ParameterLine(text, code));
-    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    ui.ProgressText(ParameterLine(text, reads.NextCode()));
+    const LinkResult r = reads.Next(got);
     if (r != LinkResult::Ok) {
       ui.ProgressEnd();
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    int32_t v = FromRegister(code, session.Value(0));
-    if (oldModule) {
-      if (code == kCode311 && v > 200) {
-        run.UiBusy = true;
-        if (!ui.AskYesNo(ui::OldModuleQuestion, ui::MessageBoxCaption)) v = 50;
-        run.UiBusy = false;
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, raw] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
+      int32_t v = FromRegister(code, raw);
+      if (oldModule) {
+        if (code == kCode311 && v > 200) {
+          run.UiBusy = true;
+          if (!ui.AskYesNo(ui::OldModuleQuestion, ui::MessageBoxCaption)) v = 50;
+          run.UiBusy = false;
+        }
+        if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
+        if (code == kCode511 && v > 4) v = 0;
       }
-      if (code == kCode510 && (v < 1 || v > 9999)) v = 1000;
-      if (code == kCode511 && v > 4) v = 0;
+      staging.parameters[code / 100][code % 100] = v;
+      ui.ProgressStep();
     }
-    staging.parameters[code / 100][code % 100] = v;
-    ui.ProgressStep();
   }
   ui.ProgressEnd();
   return Step::Ok;
@@ -172,11 +172,7 @@ void ApplyRead(ProjectData& project, RunState& run, bool ladder, const TransferS
     const LadderProgram& s = staging.ladder;
     p.cells = s.cells;
     p.flags = s.flags;
-    p.TimerTable = s.TimerTable;
-    p.CounterTable = s.CounterTable;
-    p.AnalogCompareTable = s.AnalogCompareTable;
-    p.EncoderCompareTable = s.EncoderCompareTable;
-    p.ControlBlockTable = s.ControlBlockTable;
+    for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) p.*kind.table = s.*kind.table;
     project.CompareDocument = false;
   } else {
     // The project becomes the drive's model: its defaults are that model's, the settings what
@@ -318,19 +314,15 @@ Step WriteLadder(LinkSession& session, const ProjectData& project, RunState& run
     return c.WriteRegisters(reg::LadderFrame(f), words);
   }, [&](int) { ++done; });
   int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
-  auto block = [&](int textId, ElementKind kind) {
-    const FunctionBlockKindInfo& l = *BlockInfoOf(kind);
+  auto block = [&](int textId, const FunctionBlockKindInfo& l) {
     return RunBlock(session, run, ui, textId, l.entries, [&](CommPg& c, int i) {
-      const std::vector<uint16_t> words = EncodeBlock(program, kind, i + 1, upper);
+      const std::vector<uint16_t> words = EncodeBlock(program, l.kind, i + 1, upper);
       return c.WriteRegisters(l.WriteRegister(i + 1), words);
     }, [&](int) { ++done; });
   };
   if (s != Step::Ok) return s;
   // A broadcast cannot read the limit: the last one read, else the default.
-  return RunBlocks(session, run, ui, session.Station() != kBroadcastStation, upper, block,
-                   {BlockInfoOf(ElementKind::T)->texts.write, BlockInfoOf(ElementKind::C)->texts.write,
-                    BlockInfoOf(ElementKind::G)->texts.write, BlockInfoOf(ElementKind::H)->texts.write,
-                    BlockInfoOf(ElementKind::F)->texts.write});
+  return RunBlocks(session, run, ui, session.Station() != kBroadcastStation, upper, block, &BlockKindTexts::write);
 }
 
 enum class StationEnd { Written, Skipped, Stop, Cancelled };
@@ -507,15 +499,13 @@ Step VerifyLadder(LinkSession& session, const ProjectData& project, RunState& ru
       [](int f) { return "lines " + std::to_string(4 * f + 1) + "-" + std::to_string(4 * f + 4); });
   if (s != Step::Ok) return s;
   int upper = session.lastUpperLimit.value_or(kDefaultUpperLimit);
-  auto kind = [&](int textId, ElementKind k) {
-    const FunctionBlockKindInfo& l = *BlockInfoOf(k);
+  auto kind = [&](int textId, const FunctionBlockKindInfo& l) {
     return block(
         textId, l.entries, [&](int i) { return l.WriteRegister(i + 1); },
-        [&](int i) { return EncodeBlock(program, k, i + 1, upper); },
-        [&](int i) { return std::string(1, InfoOf(k).upper) + std::to_string(i + 1); });
+        [&](int i) { return EncodeBlock(program, l.kind, i + 1, upper); },
+        [&](int i) { return std::string(1, InfoOf(l.kind).upper) + std::to_string(i + 1); });
   };
-  return RunBlocks(session, run, ui, true, upper, kind,
-                   {kReadTimerText, kReadCounterText, kReadAnalogText, kReadEncoderText, kReadControlText});
+  return RunBlocks(session, run, ui, true, upper, kind, &BlockKindTexts::read);
 }
 
 Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState& run, LinkUi& ui,
@@ -524,23 +514,29 @@ Step VerifyParameters(LinkSession& session, const ProjectData& project, RunState
   const std::vector<int>& codes = WrittenParameterCodes();
   const std::string text = ui.Text(kReadParametersText);
   ui.ProgressBegin(text, static_cast<int>(codes.size()));
-  for (int code : codes) {
+  ParameterReads reads(session, codes);
+  std::vector<std::pair<int, uint16_t>> got;
+  while (!reads.Finished()) {
     if (ui.Cancelled()) {
       ui.ProgressEnd();
       return Step::Cancelled;
     }
-    ui.ProgressText(ParameterLine(text, code));
-    const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
-    const LinkResult r = session.Request([code](CommPg& c) { return c.ReadParameter(code); });
+    ui.ProgressText(ParameterLine(text, reads.NextCode()));
+    const LinkResult r = reads.Next(got);
     if (r != LinkResult::Ok) {
       ui.ProgressEnd();
       TellOutcome(session, run, ui, r);
       return Step::Failed;
     }
-    if (session.Value() != sent)
-      differences.push_back(
-          {ParameterLine("", code).substr(2), true, code, FromRegister(code, sent), FromRegister(code, session.Value())});
-    ui.ProgressStep();
+    for (size_t k = 0; k < got.size(); ++k) {
+      const auto [code, read] = got[k];
+      if (k > 0) ui.ProgressText(ParameterLine(text, code));
+      const uint16_t sent = SentParameterValue(project, code, session.driveVersion);
+      if (read != sent)
+        differences.push_back(
+            {ParameterLine("", code).substr(2), true, code, FromRegister(code, sent), FromRegister(code, read)});
+      ui.ProgressStep();
+    }
   }
   ui.ProgressEnd();
   return Step::Ok;

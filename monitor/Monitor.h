@@ -76,9 +76,10 @@ bool StopLadderMonitor(link::LinkSession& session, RunState& run, LiveState& liv
 bool StartSingleStationMonitor(link::LinkSession& session, RunState& run, MonitorState& state, link::LinkUi& ui,
                                int station);
 // The all-station monitor of the listed stations: a link test of each, then the page of the
-// first that answered (else of the first listed). Always starts; stations not listed, and those
-// left untested when the progress window was cancelled, are not polled.
-void StartAllStationMonitor(link::LinkSession& session, RunState& run, MonitorState& state, link::LinkUi& ui,
+// first that answered (else of the first listed). Starts unless the port went away (then false,
+// reported and unlinked); stations not listed, and those left untested when the progress window
+// was cancelled, are not polled.
+bool StartAllStationMonitor(link::LinkSession& session, RunState& run, MonitorState& state, link::LinkUi& ui,
                             const std::vector<int>& stations);
 
 // Ends monitoring (Unlink, Abort): nothing unless monitoring is on. The face repaints and hides

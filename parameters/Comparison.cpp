@@ -86,6 +86,7 @@ struct CompareCell {
 
 constexpr int kTextInset = 6;  // text starts this far right of a cell's left line
 constexpr int kTextEnd = 4;    // and keeps this far from its right line
+constexpr int kUnusedColumnWidth = 20;  // what the column of a source not chosen keeps
 
 }  // namespace
 
@@ -107,18 +108,35 @@ CompareLayout LayoutOfComparison(const ProjectData& project, const std::function
             cells.push_back({390 + 90 * k, 90, 0, k, project.CompareSourcePresent[k - 1] ? k : -1});
         break;
     }
-    // Columns grow for the names they head, left to right, while the table may still widen.
+    // Columns grow for the names they head, left to right, first into the room the page has
+    // right of the table, then into the columns of sources not chosen, which hold nothing.
     int end = cells.back().Left + cells.back().Width;
-    if (textWidth)
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (cells[i].Source == 0) continue;
-            const int need = textWidth(project.CompareSourceNames[cells[i].Source - 1]) + kTextInset + kTextEnd;
-            const int grow = std::min(need - cells[i].Width, right - end);
+    if (textWidth) {
+        const auto unused = [](const CompareCell& c) { return c.Source != 0 && c.Values < 0; };
+        int room = std::max(0, right - end);
+        int spare = 0;
+        for (const CompareCell& c : cells)
+            if (unused(c)) spare += c.Width - kUnusedColumnWidth;
+        for (CompareCell& c : cells) {
+            if (c.Source == 0 || unused(c)) continue;
+            const int need = textWidth(project.CompareSourceNames[c.Source - 1]) + kTextInset + kTextEnd;
+            const int grow = std::min(need - c.Width, room + spare);
             if (grow <= 0) continue;
-            cells[i].Width += grow;
-            for (size_t j = i + 1; j < cells.size(); ++j) cells[j].Left += grow;
-            end += grow;
+            c.Width += grow;
+            const int fromRoom = std::min(grow, room);
+            room -= fromRoom;
+            int taken = grow - fromRoom;
+            spare -= taken;
+            for (auto u = cells.rbegin(); u != cells.rend() && taken > 0; ++u) {
+                if (!unused(*u)) continue;
+                const int give = std::min(taken, u->Width - kUnusedColumnWidth);
+                u->Width -= give;
+                taken -= give;
+            }
         }
+        for (size_t i = 1; i < cells.size(); ++i) cells[i].Left = cells[i - 1].Left + cells[i - 1].Width;
+        end = cells.back().Left + cells.back().Width;
+    }
 
     CompareLayout l;
     l.Lines = {10, 340};
@@ -247,6 +265,9 @@ void FinishComparison(ProjectData& project)
     project.TablesLoaded = false;
     AssignText(project.ProjectTitle, "None", kFileNameLength);
     AssignText(project.ProjectFileName, "None.cmp", kFileNameLength);
+    // The program chose that name, in whatever folder the project was: as after Read's rename,
+    // the first Save confirms it through Save As before anything is written.
+    project.NameChosenByProgram = true;
     project.ProjectModified = true;
     project.NeverSaved = true;
 }

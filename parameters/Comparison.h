@@ -83,7 +83,8 @@ struct CompareLayout {
 // value columns are 180 pixels wide for kinds 1 and 2 and 90 for kind 3 (the table ends at 750).
 // Given `textWidth` (the pixel width of a text in the header font), a source column whose file
 // name does not fit grows to fit it, the columns right of it moving along, as far as the table's
-// right edge may go (`right`); a name that still does not fit is shortened where it is drawn.
+// right edge may go (`right`) and then into the columns of sources not chosen (kind 3), which
+// narrow to 20 pixels; a name that still does not fit is shortened where it is drawn.
 CompareLayout LayoutOfComparison(const ProjectData& project,
                                  const std::function<int(const std::string&)>& textWidth = {}, int right = 750);
 // The header's text: the whole name of its source (empty for a source not chosen).
@@ -153,8 +154,8 @@ void ApplyStationValues(ProjectData& project, const StationValues& values);
 
 // ---- finish ----------------------------------------------------------------------------------
 
-// Every kind: "None"/"None.cmp", modified and never saved (Save asks for a name), tables not
-// loaded.
+// Every kind: "None"/"None.cmp", a name the program chose (the first Save confirms it through
+// Save As), modified and never saved, tables not loaded.
 void FinishComparison(ProjectData& project);
 
 // The model field of the status bar after a comparison: kind 3 the model of the defaults, the

@@ -98,8 +98,8 @@ UsedElementFlags UsedElements(const LadderProgram& program) {
   UsedElementFlags used{};
   auto mark = [&](uint8_t letter, uint8_t number, bool coil) {
     const auto kind = KindOfLetter(letter);
-    if (!kind || !IsFunctionBlockKind(*kind)) return;
-    if (*kind == ElementKind::H && !coil) return;
+    const FunctionBlockKindInfo* block = kind ? BlockInfoOf(*kind) : nullptr;
+    if (!block || (!coil && !block->usedByContacts)) return;
     const int n = NumberOfChar(number);
     if (n < 1 || n > 15) return;
     used[static_cast<size_t>(BlockKindIndex(*kind))][static_cast<size_t>(n)] = true;

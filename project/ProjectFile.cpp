@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ladder/FunctionBlockKind.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectNaming.h"
 #include "project/SafeFile.h"
@@ -234,11 +235,12 @@ void ReadLadder(StreamReader& in, ProjectData& project)
     }
     in.Bytes(lp.DisplayLineKind.data(), lp.DisplayLineKind.size());
     RepairDisplayLines(lp);
+    // Entry by entry, the kinds in the table's order (T, C, G, H, F): the file's order.
     for (int n = 1; n <= kFunctionBlockEntryCount; ++n)
-        for (FunctionBlockTable* t : {&lp.TimerTable, &lp.CounterTable, &lp.AnalogCompareTable,
-                                      &lp.EncoderCompareTable, &lp.ControlBlockTable}) {
-            (*t)[n].tag = in.Byte();
-            in.Bytes((*t)[n].d.data(), kFunctionBlockDataBytes);
+        for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) {
+            FunctionBlockEntry& e = (lp.*kind.table)[n];
+            e.tag = in.Byte();
+            in.Bytes(e.d.data(), kFunctionBlockDataBytes);
         }
     for (auto& label : lp.Symbols.label) SetFixedText(label, in.Line(kSymbolTextLength));
     for (auto& comment : lp.LineComments)
@@ -378,10 +380,10 @@ void WriteLadder(StreamWriter& out, const ProjectData& project)
     }
     out.Bytes(lp.DisplayLineKind.data(), lp.DisplayLineKind.size());
     for (int n = 1; n <= kFunctionBlockEntryCount; ++n)
-        for (const FunctionBlockTable* t : {&lp.TimerTable, &lp.CounterTable, &lp.AnalogCompareTable,
-                                            &lp.EncoderCompareTable, &lp.ControlBlockTable}) {
-            out.Byte((*t)[n].tag);
-            out.Bytes((*t)[n].d.data(), kFunctionBlockDataBytes);
+        for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds) {
+            const FunctionBlockEntry& e = (lp.*kind.table)[n];
+            out.Byte(e.tag);
+            out.Bytes(e.d.data(), kFunctionBlockDataBytes);
         }
     for (const auto& label : lp.Symbols.label) out.Line(FixedText(label, kSymbolTextLength));
     for (const auto& comment : lp.LineComments)

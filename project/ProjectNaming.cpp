@@ -101,10 +101,13 @@ SaveAsOutcome SaveProjectAs(const std::filesystem::path& path, ProjectData& proj
     const ProjectName name = SplitProjectPath(path);
     if (!FitsProjectRecord(name)) return {SaveAsStatus::NameTooLong, {}};
     const ProjectName old = NameOf(project);
+    const bool oldChosenByProgram = project.NameChosenByProgram;
     SetProjectName(project, name);
     const WriteOutcome w = SaveProject(project);
     if (!w.Ok) {
+        // A name the program chose stays unconfirmed, so the next Save still asks for one.
         SetProjectName(project, old);
+        project.NameChosenByProgram = oldChosenByProgram;
         return {SaveAsStatus::WriteFailed, w.Error};
     }
     return {SaveAsStatus::Written, {}};

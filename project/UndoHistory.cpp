@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ladder/FunctionBlockKind.h"
+
 namespace fv {
 
 namespace {
@@ -19,17 +21,18 @@ bool SameBytes(const T& a, const T& b) {
 constexpr std::size_t kProgramMemberBytes =
     sizeof(int) + 2 * sizeof(std::array<uint8_t, kCellPositions>) +
     sizeof(std::array<uint8_t, kMaxDisplayLines>) + sizeof(std::array<LineComment, kMaxDisplayLines>) +
-    5 * sizeof(FunctionBlockTable) + sizeof(SymbolTable);
+    kFunctionBlockKindCount * sizeof(FunctionBlockTable) + sizeof(SymbolTable);
 static_assert(sizeof(LadderProgram) < kProgramMemberBytes + alignof(LadderProgram),
               "a new LadderProgram member needs its place in SameProgram");
 
 bool SameProgram(const LadderProgram& a, const LadderProgram& b) {
-  return a.CommentLineCount == b.CommentLineCount && a.cells == b.cells && a.flags == b.flags &&
-         a.DisplayLineKind == b.DisplayLineKind && SameBytes(a.LineComments, b.LineComments) &&
-         SameBytes(a.TimerTable, b.TimerTable) && SameBytes(a.CounterTable, b.CounterTable) &&
-         SameBytes(a.AnalogCompareTable, b.AnalogCompareTable) &&
-         SameBytes(a.EncoderCompareTable, b.EncoderCompareTable) &&
-         SameBytes(a.ControlBlockTable, b.ControlBlockTable) && SameBytes(a.Symbols, b.Symbols);
+  if (!(a.CommentLineCount == b.CommentLineCount && a.cells == b.cells && a.flags == b.flags &&
+        a.DisplayLineKind == b.DisplayLineKind && SameBytes(a.LineComments, b.LineComments) &&
+        SameBytes(a.Symbols, b.Symbols)))
+    return false;
+  for (const FunctionBlockKindInfo& kind : kFunctionBlockKinds)
+    if (!SameBytes(a.*kind.table, b.*kind.table)) return false;
+  return true;
 }
 
 ParameterSettings SettingsOf(const ProjectData& project) {

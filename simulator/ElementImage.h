@@ -23,6 +23,13 @@ struct ElementImage {
 
   uint8_t& Bit(ElementKind k, int n) { return rows[static_cast<size_t>(k)][static_cast<size_t>(n)]; }
   uint8_t Bit(ElementKind k, int n) const { return rows[static_cast<size_t>(k)][static_cast<size_t>(n)]; }
+  // Whether element n of a kind is on, F from its control word; and the same set from outside
+  // (a drive's I/O image).
+  bool On(ElementKind k, int n) const { return k == ElementKind::F ? F[static_cast<size_t>(n)] == 1 : Bit(k, n) != 0; }
+  void Set(ElementKind k, int n, bool on) {
+    if (k == ElementKind::F) F[static_cast<size_t>(n)] = on ? 1 : 0;
+    else Bit(k, n) = on ? 1 : 0;
+  }
   void Clear() { *this = ElementImage{}; }
 };
 

@@ -75,13 +75,11 @@ std::vector<ScreenRect> LadderWorkAreas(int anchorX1, int rowsVisible) {
   };
 }
 
-ScreenRect PlaceToolWindow(const ToolPlacement& p) {
-  if (p.userPlaced) return MoveInside(*p.userPlaced, p.area);
-  // Positions tried: the described one (moved inside), then beside each thing it would cover,
-  // and beside what those cover in turn.
-  std::vector<ScreenRect> obstacles = p.keepClear;
-  obstacles.insert(obstacles.end(), p.otherTools.begin(), p.otherTools.end());
-  obstacles.insert(obstacles.end(), p.reserved.begin(), p.reserved.end());
+namespace {
+
+// The positions worth trying: the described one (moved inside), then beside each thing it would
+// cover, and beside what those cover in turn.
+std::vector<ScreenRect> NearbyPositions(const ToolPlacement& p, const std::vector<ScreenRect>& obstacles) {
   std::vector<ScreenRect> candidates{MoveInside(p.wanted, p.area)};
   for (size_t round = 0, from = 0; round < 2; ++round) {
     const size_t to = candidates.size();
@@ -98,15 +96,89 @@ ScreenRect PlaceToolWindow(const ToolPlacement& p) {
     }
     from = to;
   }
-  // Covering another tool is worse than covering any amount of the page, which is worse than
-  // covering a reserved place; then the shorter move wins.
+  return candidates;
+}
+
+// Every position whose left and top edges lie on an edge of the area or of an obstacle: where
+// any free place exists, one of these is free too.
+std::vector<ScreenRect> EdgePositions(const ToolPlacement& p, const std::vector<ScreenRect>& obstacles) {
+  const int w = p.wanted.width, h = p.wanted.height;
+  std::vector<int> xs{p.area.x, p.area.right() - w, p.wanted.x}, ys{p.area.y, p.area.bottom() - h, p.wanted.y};
+  for (const ScreenRect& o : obstacles) {
+    xs.insert(xs.end(), {o.right(), o.x - w});
+    ys.insert(ys.end(), {o.bottom(), o.y - h});
+  }
+  std::vector<ScreenRect> out;
+  for (int x : xs)
+    for (int y : ys) out.push_back(MoveInside({x, y, w, h}, p.area));
+  return out;
+}
+
+std::vector<ScreenRect> Obstacles(const ToolPlacement& p) {
+  std::vector<ScreenRect> obstacles = p.keepClear;
+  obstacles.insert(obstacles.end(), p.otherTools.begin(), p.otherTools.end());
+  obstacles.insert(obstacles.end(), p.reserved.begin(), p.reserved.end());
+  return obstacles;
+}
+
+int Distance(const ScreenRect& r, const ScreenRect& wanted) { return std::abs(r.x - wanted.x) + std::abs(r.y - wanted.y); }
+
+// The tool alone: covering another tool is worse than covering any amount of the page, which is
+// worse than covering a reserved place; then the shorter move wins.
+ScreenRect NearestFree(const ToolPlacement& p) {
   auto rank = [&](const ScreenRect& r) {
-    return std::tuple(Covered(r, p.otherTools), Covered(r, p.keepClear), Covered(r, p.reserved),
-                      std::abs(r.x - p.wanted.x) + std::abs(r.y - p.wanted.y));
+    return std::tuple(Covered(r, p.otherTools), Covered(r, p.keepClear), Covered(r, p.reserved), Distance(r, p.wanted));
   };
+  const std::vector<ScreenRect> candidates = NearbyPositions(p, Obstacles(p));
   ScreenRect best = candidates.front();
   for (const ScreenRect& c : candidates)
     if (rank(c) < rank(best)) best = c;
+  return best;
+}
+
+// With the tool at `at`, the tools still to come placed one after the other as they will be:
+// how much of any tool then covers another.
+long long ToolsCoveredAfter(const ToolPlacement& p, const ScreenRect& at) {
+  std::vector<ScreenRect> open = p.otherTools;
+  long long covered = Covered(at, open);
+  open.push_back(at);
+  for (size_t i = 0; i < p.reserved.size(); ++i) {
+    ToolPlacement next;
+    next.wanted = p.reserved[i];
+    next.area = p.area;
+    next.otherTools = open;
+    next.reserved.assign(p.reserved.begin() + static_cast<std::ptrdiff_t>(i) + 1, p.reserved.end());
+    const ScreenRect placed = NearestFree(next);
+    covered += Covered(placed, open);
+    open.push_back(placed);
+  }
+  return covered;
+}
+
+}  // namespace
+
+ScreenRect PlaceToolWindow(const ToolPlacement& p) {
+  if (p.userPlaced) return MoveInside(*p.userPlaced, p.area);
+  const ScreenRect nearest = NearestFree(p);
+  if (p.reserved.empty() || ToolsCoveredAfter(p, nearest) == 0) return nearest;
+  // The nearest place leaves the tools still to come no room but on top of each other (a
+  // small screen, a large scale): look further, for a place that leaves room for all of them.
+  const std::vector<ScreenRect> obstacles = Obstacles(p);
+  std::vector<ScreenRect> candidates = NearbyPositions(p, obstacles);
+  const std::vector<ScreenRect> edges = EdgePositions(p, obstacles);
+  candidates.insert(candidates.end(), edges.begin(), edges.end());
+  auto rank = [&](const ScreenRect& r) {
+    return std::tuple(ToolsCoveredAfter(p, r), Covered(r, p.keepClear), Distance(r, p.wanted));
+  };
+  ScreenRect best = nearest;
+  auto bestRank = rank(best);
+  for (const ScreenRect& c : candidates) {
+    if (Covered(c, p.otherTools) > std::get<0>(bestRank)) continue;  // cannot do better
+    if (const auto r = rank(c); r < bestRank) {
+      best = c;
+      bestRank = r;
+    }
+  }
   return best;
 }
 

@@ -83,7 +83,8 @@ struct ToolPlacement {
   std::vector<ScreenRect> keepClear;
   // Tool windows already placed: never covered where avoidable.
   std::vector<ScreenRect> otherTools;
-  // Where the tools still to be opened are described to go: left free where that costs nothing.
+  // Where the tools still to be opened are described to go, with their sizes, in the order they
+  // open: left free where that costs nothing, and room left for them somewhere.
   std::vector<ScreenRect> reserved;
   // Where the user last put this tool by hand; it wins over everything but the screen's edge.
   std::optional<ScreenRect> userPlaced;
@@ -92,8 +93,11 @@ struct ToolPlacement {
 // The described position when it lies inside the area and covers nothing it should leave clear;
 // otherwise the nearest position next to what it would cover that does, inside the area; when
 // none does, the one covering least (another tool counts far more than the page, the page more
-// than a place reserved for a tool still to come). A window
-// larger than the area keeps its title bar (top-left corner) on the screen.
+// than a place reserved for a tool still to come). When that place would leave the tools still
+// to come (`reserved`, in their opening order, each placed the same way) no room but over
+// another tool, the place is chosen among all inside the area so that they have room, or cover
+// each other least. A window larger than the area keeps its title bar (top-left corner) on the
+// screen.
 ScreenRect PlaceToolWindow(const ToolPlacement& placement);
 
 }  // namespace fv

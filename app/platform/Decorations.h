@@ -13,8 +13,9 @@ class QWidget;
 namespace platform {
 
 // The decorations of `window` once the window manager has put them on; until then those of the
-// window it belongs to (one window manager decorates all of the program's windows alike); an
-// empty size when neither is decorated (no window manager, or not shown yet).
+// window it belongs to (a window manager decorates windows of one kind alike: a resizable one
+// may get a resize handle a fixed-size one lacks); an empty size when neither is decorated (no
+// window manager, or not shown yet).
 QSize DecorationsOf(const QWidget* window);
 
 // The width a window needs for its whole title in the window manager's title bar: the title in a

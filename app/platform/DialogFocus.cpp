@@ -7,7 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,14 +17,27 @@ namespace {
 
 class FocusWatch : public QObject {
  public:
-  explicit FocusWatch(QObject* owner) : QObject(owner) { qApp->installEventFilter(this); }
+  explicit FocusWatch(QObject* owner) : QObject(owner) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FocusWatch::FocusMoved);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+        // The user acts: the keys are where the user wants them now.
+        pending_ = nullptr;
+        return false;
+      case QEvent::Show:
+      case QEvent::Hide: break;
+      default: return false;
+    }
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (!dialog || !dialog->isWindow() || !dialog->isModal()) return false;
     if (event->type() == QEvent::Show) {
+      pending_ = nullptr;
       // Above the tool windows that float over the frame.
       dialog->raise();
       QWidget* had = QApplication::focusWidget();
@@ -42,20 +54,27 @@ class FocusWatch : public QObject {
       QPointer<QWidget> had = it->had;
       shown_.erase(std::next(it).base());
       returning_ = had;
+      pending_ = had;
+      insist_ = kInsist;
       Restore(had, dialog);
-      // The platform may activate another window once the dialog is gone; insist after it.
-      QTimer::singleShot(0, this, [had] { Restore(had, nullptr); });
-      // A window manager drops the keys on the root window when the dialog (or a progress
-      // window shown after it) is unmapped, later than that: take them back if nothing of
-      // ours has them.
-      for (int ms : {150, 500})
-        QTimer::singleShot(ms, this, [had] {
-          const QWindow* focus = QGuiApplication::focusWindow();
-          if (!focus || !focus->isVisible()) Restore(had, nullptr);
-        });
+      // Once the dialog is unmapped the window manager takes an activation it may have passed
+      // over while the dialog still had the keys: ask again when the hide has run its course.
+      QMetaObject::invokeMethod(this, [had] { Restore(had, nullptr); }, Qt::QueuedConnection);
       break;
     }
     return false;
+  }
+
+  // After a dialog closed, the platform may activate another window (a tool window, the frame
+  // under a dialog that had the keys), and a window manager drops the keys on the root window
+  // when the dialog (or a progress window shown after it) is unmapped, later still: the keys go
+  // back, a few times at most, until the user acts or another dialog comes up.
+  void FocusMoved(QWindow* now) {
+    if (!pending_ || insist_ <= 0) return;
+    const QWidget* top = pending_->isVisible() ? pending_->window() : nullptr;
+    if (top && now == top->windowHandle()) return;  // the right place; a later drop still counts
+    --insist_;
+    Restore(pending_, nullptr);
   }
 
  private:
@@ -87,6 +106,9 @@ class FocusWatch : public QObject {
 
   std::vector<Entry> shown_;
   QPointer<QWidget> returning_;  // where the last dialog that closed gave the keys back
+  QPointer<QWidget> pending_;    // where the keys go back while the window system settles
+  static constexpr int kInsist = 3;
+  int insist_ = 0;
 };
 
 }  // namespace

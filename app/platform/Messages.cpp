@@ -87,16 +87,13 @@ QMessageBox::StandardButton ToButton(int answer) {
   }
 }
 
-// A window's title bar and borders, before the window has been shown once.
-constexpr QSize kFrameGuess{8, 30};
-
 fv::app::WindowRect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 void MoveBeside(QMessageBox& box, const QWidget* field) {
   if (!field || !field->isVisible() || !field->screen()) return;
   box.ensurePolished();
   if (box.layout()) box.layout()->activate();
-  const QSize outer = box.sizeHint().expandedTo(box.minimumSize()) + kFrameGuess;
+  const QSize outer = box.sizeHint().expandedTo(box.minimumSize()) + DecorationsOf(&box);
   const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
   const auto r = fv::app::PlaceBeside(ToRect(at), outer.width(), outer.height(),
                                       ToRect(field->screen()->availableGeometry()));

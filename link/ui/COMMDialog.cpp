@@ -1,11 +1,15 @@
 #include "link/ui/COMMDialog.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/platform/Latin1.h"
+#include "app/platform/Texts.h"
+#include "link/LinkUi.h"
 
 namespace fv::link::ui {
 namespace {
@@ -34,18 +38,24 @@ const Choice kChoices[] = {
 
 COMMDialog::COMMDialog(LineSettings& settings, const PortTable& ports, int station, bool linked, QWidget* parent)
     : LoadedDialog(3, parent), settings_(settings) {
+  auto* rs485 = C<QCheckBox>(129);
+  if (rs485) rs485->setChecked(settings_.rs485 || ports.Rs485(settings_.port));
   if (auto* list = C<QComboBox>(102)) {
     for (int port = 1; port <= 8; ++port) {
-      list->addItem(QString::number(port));
-      const std::string& device = ports.DevicePath(port);
-      list->setItemData(port - 1, device.empty() ? QStringLiteral("(no device)") : platform::Latin1(device),
+      // The number, then what the adapter says it is; the whole name in the tip.
+      const PortDescription d = DescribePort(ports, port);
+      list->addItem(QString::number(port) + (d.name.empty() ? QString() : QStringLiteral("  ") + platform::Latin1(d.name)));
+      list->setItemData(port - 1, d.path.empty() ? platform::Text(link::ui::NoDeviceText) : platform::Latin1(d.tip),
                         Qt::ToolTipRole);
     }
+    // The closed box shows the number; the open list is wide enough for the names.
+    list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 24);
     list->setCurrentIndex(settings_.port - 1);
     list->setToolTip(list->itemData(list->currentIndex(), Qt::ToolTipRole).toString());
-    QObject::connect(list, &QComboBox::currentIndexChanged, dialog_, [this, list](int index) {
+    QObject::connect(list, &QComboBox::currentIndexChanged, dialog_, [this, list, rs485, &ports](int index) {
       settings_.port = index + 1;
       list->setToolTip(list->itemData(index, Qt::ToolTipRole).toString());
+      if (rs485) rs485->setChecked(ports.Rs485(settings_.port));
     });
   }
   for (const Choice& choice : kChoices) {
@@ -74,7 +84,11 @@ COMMDialog::COMMDialog(LineSettings& settings, const PortTable& ports, int stati
     if (single) QObject::connect(single, &QRadioButton::toggled, edit, &QLineEdit::setEnabled);
   }
   if (auto* b = C<QPushButton>(1)) {
-    QObject::connect(b, &QPushButton::clicked, dialog_, [this, all, edit] {
+    QObject::connect(b, &QPushButton::clicked, dialog_, [this, all, edit, rs485, &ports] {
+      if (rs485) {
+        settings_.rs485 = rs485->isChecked();
+        RememberRs485(ports.Roots(), ports.DevicePath(settings_.port), settings_.rs485);
+      }
       all_ = all && all->isChecked();
       entry_ = edit ? edit->text() : QString();
       dialog_->done(Link);

@@ -69,12 +69,12 @@ void GuiLinkUi::Show(const LinkMessage& message) {
     }
     case LinkMessage::Kind::Text: {
       QString text = message.id ? platform::Text(message.id) : QString();
-      const bool plain = message.id && added.isEmpty() && !text.contains(QStringLiteral("%d"));
+      const bool plain = message.id && added.isEmpty() && message.args.empty() && !text.contains(QStringLiteral("%d"));
       if (plain) {
         platform::Message(message.id, message.captionId, platform::Icon::Information, platform::Buttons::Ok, parent_);
         return;
       }
-      text.replace(QStringLiteral("%d"), QString::number(message.number));
+      text = platform::Latin1(link::FillText(platform::Bytes(text), message.args, message.number));
       for (const QString& line : added) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += line;

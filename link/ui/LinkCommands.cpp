@@ -77,6 +77,8 @@ void LinkCommands::LinkCommand() {
     run.UiBusy = false;
     return;
   }
+  // Adapters come and go while the program runs: the ports are looked up afresh for each Link.
+  if (!session_.Linked() && !session_.IsOpen()) session_.SetPorts(PortTable::Discover());
   COMMDialog dialog(session_.settings, session_.Ports(), session_.Station(), session_.Linked(), frame_);
   switch (dialog.Run()) {
     case COMMDialog::Link: {

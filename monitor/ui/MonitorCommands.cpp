@@ -91,6 +91,11 @@ void MonitorCommands::MonitorCommand() {
   MonitorSELDialog dialog(session_.Station(), project.LadderPage, frame_);
   const std::optional<MonitorSELDialog::Result> choice = dialog.Run();
   if (!choice) return;
+  // The page of the monitor decides what the project is from now on: the user agrees to that
+  // (and saves what the other kind of file cannot keep) before anything changes.
+  const bool ladder = choice->mode == MonitorChoice::Ladder;
+  FileCommands* files = FileCommands::Of(frame_);
+  if (files && !files->MayChangeProjectKind(ladder)) return;
   // The dialog's stations become the link's station list, as the Write dialog's do.
   if (choice->mode == MonitorChoice::All) {
     session_.stations = choice->stations;
@@ -103,14 +108,11 @@ void MonitorCommands::MonitorCommand() {
   fields::ShowEditMode(frame_, false);
   if (run.SimulationActive && stopSimulator_) stopSimulator_();
 
-  // The page of the monitor decides what the project is from now on.
-  FileCommands* files = FileCommands::Of(frame_);
-  if (choice->mode == MonitorChoice::Ladder) {
-    if (!project.LadderPage && files && !files->ChangeProjectKind(true)) return;
+  if (files) files->ChangeProjectKind(ladder);
+  if (ladder) {
     StartLadder();
     return;
   }
-  if (project.LadderPage && files && !files->ChangeProjectKind(false)) return;
   if (choice->mode == MonitorChoice::All) StartAll(choice->stations);
   else StartSingle(choice->station);
 }
@@ -164,10 +166,12 @@ void MonitorCommands::StartSingle(int station) {
 void MonitorCommands::StartAll(const std::vector<int>& stations) {
   MyEditClient* client = frame_->Client();
   RunState& run = client->Run();
+  bool started = false;
   Locked([&] {
-    StartAllStationMonitor(session_, run, state_, *ui_, stations);
+    started = StartAllStationMonitor(session_, run, state_, *ui_, stations);
     return true;
   });
+  if (!started) return;
   client->StopSimulatorTimers();
   OpenWindow();
 }

@@ -87,6 +87,8 @@ CompareFilesForm::CompareFilesForm(int dialogId, int files, QWidget* parent)
     connect(button, &QPushButton::clicked, this, [this, k] { ChooseFile(k); });
   }
   if (auto* cancel = C<QPushButton>(2)) connect(cancel, &QPushButton::clicked, dialog_, &QDialog::reject);
+  // The dialog opens on its first field, file 1's path.
+  if (edits_[0]) edits_[0]->setFocus(Qt::OtherFocusReason);
 }
 
 CompareFilesForm::~CompareFilesForm() { delete dialog_; }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "app/platform/Texts.h"
 #include "project/ProjectData.h"
 
 using ladderui::Q;
@@ -94,8 +95,9 @@ void FilePrintDialog::PlaceRangeEdits() {
   auto* to = C<QLineEdit>(109);
   if (!label || !from || !to) return;
   QString text = label->text();
+  const QString word = platform::Text(7058);  // "to"
   const int equals = text.indexOf(QLatin1Char('='));
-  const int toWord = text.lastIndexOf(QStringLiteral("to"));
+  const int toWord = word.isEmpty() ? -1 : text.lastIndexOf(word);
   if (equals < 0 || toWord <= equals) return;
   const QFontMetrics metrics(label->font());
   const int left = label->x() + label->contentsRect().x();
@@ -104,7 +106,7 @@ void FilePrintDialog::PlaceRangeEdits() {
   const QString head = text.left(equals + 1);
   QString blanks = text.mid(equals + 1, toWord - equals - 1);
   while (left + metrics.horizontalAdvance(head + blanks) < from->geometry().right() + 1 + gap) blanks += QLatin1Char(' ');
-  text = head + blanks + QStringLiteral("to");
+  text = head + blanks + word;
   label->setText(text);
   label->resize(metrics.horizontalAdvance(text) + label->contentsRect().x() * 2 + 2, label->height());
   to->move(left + metrics.horizontalAdvance(text) + gap, to->y());

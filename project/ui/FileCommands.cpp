@@ -303,18 +303,24 @@ void FileCommands::ShowLadderPage() {
   client->SendDocumentNotification(NotifyResetLadderScroll);
 }
 
-bool FileCommands::ChangeProjectKind(bool ladder) {
-  MyEditClient* client = frame_->Client();
-  fv::ProjectData& project = client->Project();
+bool FileCommands::MayChangeProjectKind(bool ladder) {
+  const fv::ProjectData& project = frame_->Client()->Project();
   if (project.LadderPage == ladder) return true;
   // The page about to go away may hold work that the other kind of file cannot keep.
   if (!SavePrompt(1004, 1005)) return false;
-  if (!SwitchPage(ladder, true)) return false;
+  // The ladder page gives way only to a program that passes the double-use check.
+  return ladder || DoubleUseCheck();
+}
+
+void FileCommands::ChangeProjectKind(bool ladder) {
+  MyEditClient* client = frame_->Client();
+  fv::ProjectData& project = client->Project();
+  if (project.LadderPage == ladder) return;
+  SwitchPage(ladder, false);
   fv::RenameForKind(project, ladder);
   if (ladder) project.CompareDocument = false;
   frame_->SetStatusText(MyFrame::StatusFileName, FsName(project.ProjectFileName));
   client->RefreshCommands();
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

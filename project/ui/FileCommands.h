@@ -48,10 +48,13 @@ class FileCommands : public QObject {
   // False when the double-use check kept the ladder page.
   bool ShowParameterPage();
   void ShowLadderPage();
-  // A switch that changes what the project is (Monitor): unsaved changes are offered a save
-  // first (as Open does), then the page changes and the name follows it as after a Read; the
-  // first Save asks where to write. False when the project stayed as it was.
-  bool ChangeProjectKind(bool ladder);
+  // A switch that changes what the project is (Monitor), in two steps so that the command
+  // changes nothing before the user agrees: first unsaved changes are offered a save (as Open
+  // does) and a ladder page about to go passes the double-use check (false: the command stops,
+  // nothing changed); then the page changes and the name follows it as after a Read, and the
+  // first Save asks where to write.
+  bool MayChangeProjectKind(bool ladder);
+  void ChangeProjectKind(bool ladder);
   void StationTitleCommand();
   void ClearProgramCommand();
   void ClearCommentsCommand();

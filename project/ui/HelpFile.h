@@ -13,8 +13,9 @@ namespace help {
 QString ManualPath();
 
 // Opens FVHELP.chm of startDirectory, else the manual, with the desktop's viewer for the file
-// type (a browser for the manual). When the manual is there but nothing opened it, message 1055
-// names its file:// address; when neither file is there, message 1054.
+// type (xdg-open; a browser for the manual). When neither file is there, message 1054 at once and
+// false. Otherwise true, and the rest happens while the program goes on: when xdg-open fails on
+// both (no browser), message 1055 names the manual's file:// address (1054 without a manual).
 bool OpenHelp(const QString& startDirectory, QWidget* parent);
 
 namespace testing {

@@ -3,6 +3,7 @@
 
 #include "app/CommandIds.h"
 #include "app/Notifications.h"
+#include "app/platform/Decorations.h"
 #include "app/platform/Messages.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyEditClient.h"
@@ -12,6 +13,7 @@
 #include "simulator/ui/SimEncInDialog.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
 
@@ -21,9 +23,9 @@ namespace {
 
 constexpr fv::ToolKind kOpeningOrder[] = {fv::ToolKind::Input, fv::ToolKind::Status, fv::ToolKind::Analog,
                                           fv::ToolKind::Encoder};
-// Outer sizes of tools not opened yet: their templates with a title bar and borders.
-constexpr QSize kTemplateSizes[] = {{338, 180}, {228, 240}, {218, 170}, {218, 150}};
-constexpr QSize kFrameGuess{8, 30};
+// Sizes of tools not opened yet: their templates laid out in the program's font, without the
+// window manager's frame.
+constexpr QSize kTemplateSizes[] = {{326, 127}, {223, 204}, {320, 163}, {384, 135}};
 // A window manager may shift a new window by about its frame; a larger move is the user's.
 constexpr int kUserMoveThreshold = 40;
 
@@ -181,12 +183,21 @@ QDialog* SimulatorController::OpenWindow(fv::ToolKind kind) const {
   return nullptr;
 }
 
+QSize SimulatorController::ToolDecorations(const QDialog* tool) const {
+  if (const QSize own = tool->frameGeometry().size() - tool->size(); !own.isNull()) return own;
+  if (toolDecorations_) return *toolDecorations_;
+  return platform::DecorationsOf(tool);
+}
+
 void SimulatorController::Place(QDialog* tool, fv::ToolKind kind) {
   QWidget* document = DocumentWidget();
   tool->adjustSize();
-  // Before it is first shown a window has no frame yet: count a usual one.
-  const QSize frame = tool->frameGeometry().size() - tool->size();
-  const QSize outer = tool->size() + (frame.isEmpty() ? kFrameGuess : frame);
+  // A tool's template has one size. Fixed, it is framed as the program's own fixed-size window
+  // is (a window manager gives a resizable window a resize handle as well), so that window's
+  // frame tells the tool's before the tool is first framed.
+  tool->setFixedSize(tool->size());
+  const QSize decorations = ToolDecorations(tool);
+  const QSize outer = tool->size() + decorations;
   Placement& mine = placements_[Slot(kind)];
   mine.outerSize = outer;
   auto onScreen = [document](const fv::ScreenRect& r) {
@@ -213,15 +224,25 @@ void SimulatorController::Place(QDialog* tool, fv::ToolKind kind) {
       p.otherTools.push_back(ToRect(QRect(frame.topLeft(), frame.size().expandedTo(placements_[Slot(other)].outerSize))));
     } else {
       const QSize known = placements_[Slot(other)].outerSize;
-      p.reserved.push_back(described(other, known.isEmpty() ? kTemplateSizes[Slot(other)] : known));
+      p.reserved.push_back(described(other, known.isEmpty() ? kTemplateSizes[Slot(other)] + decorations : known));
     }
   }
   if (mine.userAt) p.userPlaced = fv::ScreenRect{mine.userAt->x(), mine.userAt->y(), outer.width(), outer.height()};
   const fv::ScreenRect r = fv::PlaceToolWindow(p);
   mine.placedAt = QPoint(r.x, r.y);
   tool->move(mine.placedAt);
+  tool->installEventFilter(this);
   // The user's own closing (title bar, Esc) keeps the place too.
   connect(tool, &QDialog::finished, this, [this, tool, kind] { Remember(tool, kind); });
+}
+
+bool SimulatorController::eventFilter(QObject* watched, QEvent* event) {
+  // Framing moves the window's inside by the frame: the move tells the real frame, which the
+  // tools opened later count.
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+    if (auto* tool = qobject_cast<QDialog*>(watched); tool && tool->isVisible())
+      if (const QSize own = tool->frameGeometry().size() - tool->size(); !own.isNull()) toolDecorations_ = own;
+  return QObject::eventFilter(watched, event);
 }
 
 void SimulatorController::Remember(QDialog* tool, fv::ToolKind kind) {

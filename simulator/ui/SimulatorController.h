@@ -75,9 +75,15 @@ class SimulatorController : public QObject {
   void SetLadderStatus(int textId);
   void ClearSharedState();
   QWidget* DocumentWidget() const;
-  // A new tool goes where the layout anchors say, moved inside the screen and clear of the other
-  // tools, or where the user last put it; showing an open one leaves it where it is.
+  // A new tool, fixed at its template's size, goes where the layout anchors say, moved inside
+  // the screen and clear of the other tools, or where the user last put it; showing an open one
+  // leaves it where it is.
   void Place(QDialog* tool, fv::ToolKind kind);
+  // The title bar and borders a tool has or will have: its own once framed, else those a tool
+  // was seen framed with, else the program window's.
+  QSize ToolDecorations(const QDialog* tool) const;
+  // Notes a tool's real frame once the window manager has put it on.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Present(QWidget* tool);
   QDialog* OpenWindow(fv::ToolKind kind) const;
   // Notes where the user left a tool before it goes.
@@ -107,4 +113,6 @@ class SimulatorController : public QObject {
     QSize outerSize;
   };
   std::array<Placement, 4> placements_{};
+  // A framed tool's title bar and borders, for the tools opened after it.
+  std::optional<QSize> toolDecorations_;
 };

@@ -324,7 +324,8 @@ TEST(CliLink, UnopenablePortAndBadLineOptionsAreOneLine)
   TempFolder dir;
   const CliResult missing = RunCli({"scan", dir.File("no-such-tty"), "--quiet"});
   EXPECT_EQ(missing.exitCode, 5);
-  EXPECT_EQ(Lines(missing.err), (std::vector<std::string>{"fvcli: cannot open " + dir.File("no-such-tty")}));
+  EXPECT_EQ(Lines(missing.err), (std::vector<std::string>{"fvcli: " + dir.File("no-such-tty") +
+                                                           " is not there. Plug the adapter in, or choose another port."}));
   EXPECT_EQ(RunCli({"scan", "/dev/null", "--baud", "1200"}).exitCode, 1);
   EXPECT_EQ(RunCli({"scan", "/dev/null", "--format", "9X1"}).exitCode, 1);
 }

@@ -503,6 +503,8 @@ TEST_P(ReadFault, LeavesTheProjectAsItWas)
   const int at = f.k + 3;
   const std::string fault = f.kind + "#" + std::to_string(at) + "+" + (f.kind == "exception" ? "1" : "3");
   StartLinked({"--stations", "1", "--fault", fault, "--password", f.ladder ? "12" : "0"});
+  // The positions count parameters read one by one (blocks have tests of their own).
+  session_.allowBlockReads = false;
   NewProject(!f.ladder);  // the other page kind: a switch would show too
   project_.ProjectFileName = "Pump.plc";
   project_.ProjectModified = false;

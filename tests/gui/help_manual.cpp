@@ -1,5 +1,6 @@
 // Help > Content (F1): the help file of the start directory first, then the HTML manual beside
-// the program, the message only when neither is there; the built manual is complete; and the
+// the program, each handed to xdg-open (a stand-in here), the manual's address when it shows
+// neither, the message only when neither is there; the built manual is complete; and the
 // example projects open and run in the program, which is where the manual's pictures come from.
 #include "app/CommandIds.h"
 #include "app/platform/Messages.h"
@@ -17,12 +18,13 @@
 #include "support/Dialogs.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -35,13 +37,35 @@ using guisupport::SaveShot;
 class HelpManualTest : public QObject, guisupport::AppFixture {
   Q_OBJECT
 
- public Q_SLOTS:
-  // Stands in for the desktop's viewer: records what it was asked to show.
-  void ShowUrl(const QUrl& url) { shown_ << url.toLocalFile(); }
-
  private:
-  QStringList shown_;
   std::unique_ptr<QTemporaryDir> programFolder_;
+  QTemporaryDir viewerFolder_;
+  QByteArray path_ = qgetenv("PATH");
+
+  // An xdg-open first on PATH that notes what it was asked to show and ends with `exitCode`
+  // (0: shown; 3: nothing on this desktop shows that kind of file).
+  void StandInViewer(int exitCode) {
+    const QString script = viewerFolder_.filePath(QStringLiteral("xdg-open"));
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexit %2\n")
+                .arg(viewerFolder_.filePath(QStringLiteral("shown")))
+                .arg(exitCode)
+                .toLocal8Bit());
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner);
+    QFile::remove(viewerFolder_.filePath(QStringLiteral("shown")));
+    qputenv("PATH", QFile::encodeName(viewerFolder_.path()) + ':' + path_);
+  }
+  // The files the viewer was asked to show, in order.
+  QStringList Shown() const {
+    QFile f(viewerFolder_.filePath(QStringLiteral("shown")));
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (!line.isEmpty()) out << QUrl::fromEncoded(line).toLocalFile();
+    return out;
+  }
 
   static void Touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -88,13 +112,10 @@ class HelpManualTest : public QObject, guisupport::AppFixture {
   }
 
  private Q_SLOTS:
-  void initTestCase() {
-    guisupport::BindTexts();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "ShowUrl");
-  }
-  void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  void initTestCase() { guisupport::BindTexts(); }
+  void cleanupTestCase() { qputenv("PATH", path_); }
   void init() {
-    shown_.clear();
+    StandInViewer(0);
     NewStartFolder();
     StartApp();
     programFolder_ = std::make_unique<QTemporaryDir>();
@@ -107,20 +128,36 @@ class HelpManualTest : public QObject, guisupport::AppFixture {
     Touch(Path(QStringLiteral("FVHELP.chm")));
     Touch(ManualIn(programFolder_->path()));
     QVERIFY(client_->RunDirect(CmHelp));
-    QCOMPARE(shown_, QStringList{Path(QStringLiteral("FVHELP.chm"))});
-    QVERIFY(!Logged(1054));
+    QTRY_COMPARE(Shown(), QStringList{Path(QStringLiteral("FVHELP.chm"))});
+    QVERIFY(platform::testing::ShownLog().empty());
   }
 
   void manualOpensWhenThereIsNoHelpFile() {
     Touch(ManualIn(programFolder_->path()));
     QVERIFY(client_->RunDirect(CmHelp));
-    QCOMPARE(shown_, QStringList{ManualIn(programFolder_->path())});
-    QVERIFY(!Logged(1054));
+    QTRY_COMPARE(Shown(), QStringList{ManualIn(programFolder_->path())});
+    QVERIFY(platform::testing::ShownLog().empty());
+  }
+
+  // xdg-open is there but finds nothing to show either file with: the manual's address, as a
+  // browser takes it, in message 1055.
+  void viewerThatFailsOnBothGivesTheManualsAddress() {
+    StandInViewer(3);
+    Touch(Path(QStringLiteral("FVHELP.chm")));
+    Touch(ManualIn(programFolder_->path()));
+    QVERIFY(client_->RunDirect(CmHelp));
+    QTRY_VERIFY(!platform::testing::ShownLog().empty());
+    QCOMPARE(Shown(), (QStringList{Path(QStringLiteral("FVHELP.chm")), ManualIn(programFolder_->path())}));
+    const QString text = guisupport::ShownTexts().value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("No web browser opened the manual.")), qPrintable(text));
+    QVERIFY2(text.endsWith(QUrl::fromLocalFile(ManualIn(programFolder_->path())).toString(QUrl::FullyEncoded)),
+             qPrintable(text));
+    QCOMPARE(platform::testing::ShownLog().back().captionId, 1016);
   }
 
   void messageOnlyWhenNeitherIsThere() {
     QVERIFY(client_->RunDirect(CmHelp));
-    QVERIFY(shown_.isEmpty());
+    QVERIFY(Shown().isEmpty());
     QVERIFY(Logged(1054));
     QCOMPARE(guisupport::ShownTexts(), QStringList{QStringLiteral("Not Find Help File!!")});
     QCOMPARE(platform::testing::ShownLog().back().captionId, 1016);

@@ -261,7 +261,8 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
 
   // A time-out half-way through a parameter Read: the message, and the project as it was.
   void failedReadLeavesTheProjectAlone() {
-    StartDrive({"--stations", "1", "--fault", "no-reply#40"});
+    // Request 20 is the 15th parameter read one by one, or within the first blocks.
+    StartDrive({"--stations", "1", "--fault", "no-reply#20"});
     LinkTo("1");
     NewProject(false);
     project().ParameterTable[3][11].Setting = 120;

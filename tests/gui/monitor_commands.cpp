@@ -311,6 +311,37 @@ class MonitorCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(!QFile::exists(Path("pump.plc")));
   }
 
+  // The user answers before anything changes: a kind change whose save is not completed (Save
+  // As cancelled) leaves the page, the name, the station, the link field and the running
+  // simulator as they were.
+  void aKindChangeTheUserDoesNotCompleteChangesNothing() {
+    StartDrive({"--stations", "1-2", "--set", kLadderRunSource});
+    LinkTo("1-2");
+    NewProject(true);
+    QVERIFY(client_->Execute(CmLadderSimulator));
+    QVERIFY(run().SimulationActive);
+    project().ProjectModified = true;  // an unsaved ladder change
+    const int station = app_->Link().Station();
+    const auto stations = app_->Link().stations;
+    const QString linkField = frame_->StatusText(MyFrame::StatusLink);
+    const QString name = frame_->StatusText(MyFrame::StatusFileName);
+    QCOMPARE(station, 1);
+
+    platform::testing::ClearShownLog();
+    platform::testing::QueueAnswer(platform::AnswerYes);  // "Do You Want To Save ?"
+    platform::testing::QueueFileName(QString());          // the Save As chooser cancelled
+    MonitorSingle(2, false);
+    QVERIFY(guisupport::Logged(1004));
+    QVERIFY(!run().MonitorMode);
+    QVERIFY(project().LadderPage);
+    QVERIFY(project().ProjectModified);
+    QVERIFY(run().SimulationActive);
+    QCOMPARE(app_->Link().Station(), station);
+    QCOMPARE(app_->Link().stations, stations);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusLink), linkField);
+    QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), name);
+  }
+
   // A running simulator stops before the drive's ladder is shown: its timers and tools go.
   void ladderMonitorStopsTheSimulatorFirst() {
     StartDrive({"--stations", "1", "--set", kLadderRunSource});

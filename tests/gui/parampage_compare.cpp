@@ -205,6 +205,30 @@ class ParamPageCompareTest : public QObject, guisupport::AppFixture {
     SaveShot(frame_, "compare_kind3_page");
   }
 
+  // Both file dialogs open with the focus in their first field (file 1's path), as the first
+  // field of a dialog has it.
+  void fileDialogsOpenOnTheirFirstField_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("File with File") << int(CmCompareFileFile);
+    QTest::newRow("Files with Default") << int(CmCompareFilesDefault);
+  }
+  void fileDialogsOpenOnTheirFirstField() {
+    QFETCH(int, command);
+    bool seen = false, onFirst = false;
+    QString focused;
+    OnModal([&](QWidget* d) {
+      seen = true;
+      QWidget* w = d->focusWidget();
+      onFirst = w && w == platform::Control<QLineEdit>(d, 101);
+      focused = w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
+                  : QStringLiteral("nothing");
+      PressButton(d, 2);
+    });
+    QVERIFY(client_->Execute(command));
+    QVERIFY(seen);
+    QVERIFY2(onFirst, qPrintable(QStringLiteral("the focus is on ") + focused));
+  }
+
   void modelNotInTheCatalogueStartsOnTheFirstModel() {
     project().HorsepowerCode = 9999;
     int preselected = -1;

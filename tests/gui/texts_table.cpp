@@ -69,10 +69,12 @@ class TextsTable : public QObject {
     std::vector<int> expected = DescribedIds();
     QCOMPARE(expected.size(), size_t(427));
     // Beside them, the program's own: the names of undo steps, the manual's address when no
-    // browser opens it, the print preview's zoom, the communication summaries.
+    // browser opens it, the print preview's zoom, the word between the print range fields, the
+    // communication summaries.
     for (int id = 1101; id <= 1121; ++id) expected.push_back(id);
-    for (int id : {1055, 7055, 7056, 7057}) expected.push_back(id);
+    for (int id : {1055, 7055, 7056, 7057, 7058}) expected.push_back(id);
     for (int id = 3101; id <= 3109; ++id) expected.push_back(id);
+    for (int id : {3120, 3121, 3122, 3123, 3124, 3125, 3126, 3127, 3128, 3129, 3131, 3132}) expected.push_back(id);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(platform::TextIds(), expected);
     for (int id : expected) QVERIFY2(!platform::Text(id).isEmpty(), qPrintable(QString::number(id)));

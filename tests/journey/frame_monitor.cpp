@@ -1,8 +1,8 @@
 // The all-station monitor as the user meets it, under a window manager and against fvdrive with
 // stations 1-3: linked through the Link dialog, opened through Operation > Monitor, it fits the
 // screen (run at several sizes and at twice the scale by tests/CMakeLists.txt) with one vertical
-// scroll bar and its buttons in view; a station unlinked and linked again shows nothing until the
-// drive has answered it again.
+// scroll bar and its buttons in view; a station unlinked and linked again is not polled meanwhile
+// and shows nothing until the drive has answered it again; the monitor writes nothing to a drive.
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -14,14 +14,12 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "../e2e/DriveProcess.h"
 #include "app/platform/Texts.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
 #include "support/AppFixture.h"
 #include "support/Dialogs.h"
-
-using fv::e2e::DriveProcess;
+#include "support/Journey.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ bool WhollyInView(const QWidget* w) { return w->isVisible() && w->visibleRegion(
 class FrameMonitorJourney : public QObject, guisupport::AppFixture {
   Q_OBJECT
 
-  std::unique_ptr<DriveProcess> drive_;
+  std::unique_ptr<journey::Drive> drive_;
   QWidget* monitor_ = nullptr;
 
   // A menu command as the keyboard gives it: Alt and the menu's letter, then the item's letter,
@@ -95,9 +93,8 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
   void initTestCase() { guisupport::BindTexts(); }
 
   void init() {
-    drive_ = std::make_unique<DriveProcess>(std::vector<std::string>{"--stations", "1-3", "--model", "1205"});
+    drive_ = std::make_unique<journey::Drive>(std::vector<std::string>{"--stations", "1-3", "--model", "1205"});
     QVERIFY(drive_->Started());
-    qputenv("FV_PORTS", QByteArray::fromStdString(drive_->Link()));
     NewStartFolder();
     const QString path = Path(QStringLiteral("conveyor.plc"));
     QVERIFY(QFile::copy(QStringLiteral(FV_SOURCE_DIR "/examples/conveyor.plc"), path));
@@ -161,9 +158,19 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
   // Unlink takes station 2 out of the poll and blanks its pane; Link brings it back blank, and
   // only the drive's next answer fills it, never the values from before.
   void relinkedStationIsBlankUntilTheDriveAnswers() {
+    const QStringList written = drive_->Writes();
     Click(monitor_, kPane2Unlink);
     QCOMPARE(TextOf(monitor_, kPane2Bus), QString());
-    QTest::qWait(1000);  // polls go by without station 2
+    // Polls go by without station 2: stations 1 and 3 are asked twice more, 2 never.
+    const int asked1 = drive_->Requests(1), asked2 = drive_->Requests(2), asked3 = drive_->Requests(3);
+    QTRY_VERIFY2_WITH_TIMEOUT(drive_->Requests(1) >= asked1 + 2 && drive_->Requests(3) >= asked3 + 2,
+                              qPrintable(QStringLiteral("stations 1 and 3 asked %1 and %2 times, before %3 and %4")
+                                             .arg(drive_->Requests(1))
+                                             .arg(drive_->Requests(3))
+                                             .arg(asked1)
+                                             .arg(asked3)),
+                              10000);
+    QCOMPARE(drive_->Requests(2), asked2);
     Click(monitor_, kPane2Link);
     // At once, before any poll: nothing shown as if it were live.
     for (int id : {kPane2Bus, kPane2Output, kPane2RunStop})
@@ -171,6 +178,9 @@ class FrameMonitorJourney : public QObject, guisupport::AppFixture {
     // The next poll answers for station 2.
     QTRY_COMPARE_WITH_TIMEOUT(TextOf(monitor_, kPane2Bus), QStringLiteral("310"), 5000);
     QCOMPARE(TextOf(monitor_, kPane2Output), QStringLiteral("000.00"));
+    QVERIFY(drive_->Requests(2) > asked2);
+    // Unlink and Link are the program's own bookkeeping: no register of any drive was written.
+    QCOMPARE(drive_->Writes(), written);
   }
 };
 

@@ -1,13 +1,14 @@
 // The simulator's tool windows under a window manager: minimising one (its title bar's button,
 // which a window manager may offer whatever the window asks for) leaves the program on the
 // screen; the frame's own minimise still takes the tools along and brings them back; the tools'
-// titles are not cut in their title bars.
+// titles are not cut in their title bars; all four tools lie whole on the screen, side by side.
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
+#include "app/CommandIds.h"
 #include "app/ui/MyApp.h"
 #include "app/ui/MyEditClient.h"
 #include "ladder/ui/LadderPage.h"
@@ -113,6 +114,53 @@ class FrameToolsJourney : public QObject, guisupport::AppFixture {
                               .arg(width)
                               .arg(OpenboxTitleNeeds(tool->windowTitle()))));
     }
+  }
+
+  // Wherever the screen's size and scale put them, the four tools lie whole inside the screen's
+  // available area, their title bars and borders included, and none covers another.
+  void allFourToolsLieWholeOnTheScreenSideBySide() {
+    if (!run().AnalogToolOpen) QVERIFY(client_->Execute(fv::app::CmAnalogTool));
+    if (!run().EncoderToolOpen) QVERIFY(client_->Execute(fv::app::CmEncoderTool));
+    QVERIFY(simulator()->StatusTool() && simulator()->AnalogTool() && simulator()->EncoderTool());
+    const std::vector<QDialog*> tools{simulator()->InputTool()->Window(), simulator()->StatusTool()->Window(),
+                                      simulator()->AnalogTool()->Window(), simulator()->EncoderTool()->Window()};
+    for (QDialog* tool : tools) {
+      QVERIFY(QTest::qWaitForWindowExposed(tool));
+      // Placed in earnest once the window manager has framed it.
+      QTRY_VERIFY(tool->frameGeometry().size() != tool->size());
+    }
+    const QRect area = frame_->screen()->availableGeometry();
+    // What is wrong with the tools' places, empty when nothing is; the window manager carries out
+    // the moves of tools placed again once their frames were known a little later.
+    auto misplaced = [&]() -> QString {
+      for (std::size_t i = 0; i < tools.size(); ++i) {
+        const QRect at = tools[i]->frameGeometry();
+        if (!area.contains(at))
+          return QStringLiteral("\"%1\" at %2,%3 %4x%5 leaves the screen's area %6x%7")
+              .arg(tools[i]->windowTitle())
+              .arg(at.x())
+              .arg(at.y())
+              .arg(at.width())
+              .arg(at.height())
+              .arg(area.width())
+              .arg(area.height());
+        for (std::size_t j = i + 1; j < tools.size(); ++j)
+          if (const QRect other = tools[j]->frameGeometry(); at.intersects(other))
+            return QStringLiteral("\"%1\" (%2,%3 %4x%5) covers \"%6\" (%7,%8 %9x%10)")
+                .arg(tools[i]->windowTitle())
+                .arg(at.x())
+                .arg(at.y())
+                .arg(at.width())
+                .arg(at.height())
+                .arg(tools[j]->windowTitle())
+                .arg(other.x())
+                .arg(other.y())
+                .arg(other.width())
+                .arg(other.height());
+      }
+      return {};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(misplaced(), QString(), kSettleMs);
   }
 };
 

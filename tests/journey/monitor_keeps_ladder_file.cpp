@@ -1,10 +1,12 @@
 // A ladder project watched in the Inverter Status monitor: the monitor shows the parameter page,
 // so the project becomes conveyor.qpr; a setting changed and saved lands in conveyor.qpr through
-// Save As, and conveyor.plc keeps its program. The drive is never written to.
+// Save As (also after a Save As that could not write), and conveyor.plc keeps its program. The
+// drive is never written to.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QtTest>
 
@@ -56,6 +58,15 @@ class MonitorKeepsLadderFile : public QObject, guisupport::AppFixture {
     auto untouched = [&] {
       QCOMPARE(journey::FileBytes(plc), original);
       QCOMPARE(drive.Writes(), QStringList());
+    };
+    auto saveAsIsUp = [&] {
+      untouched();
+      QVERIFY(ModalWindow());
+      QCOMPARE(ModalWindow()->windowTitle(), platform::Text(1012));
+      auto* chooser = qobject_cast<QFileDialog*>(ModalWindow());
+      QVERIFY(chooser);
+      QCOMPARE(chooser->selectedFiles().value(0), qpr);
+      QVERIFY(!QFile::exists(qpr));
     };
     const int rc100 = fv::link::ParameterRegister(100);
     std::optional<int> driveRc;
@@ -116,14 +127,27 @@ class MonitorKeepsLadderFile : public QObject, guisupport::AppFixture {
         // Ctrl+S: the program chose the name, so Save asks where, with that name ready.
         .Keys("Ctrl+S")
         .WaitUntil(QStringLiteral("a dialog after Ctrl+S"), [] { return ModalWindow() != nullptr; })
+        .Check(saveAsIsUp)
+        // A place that cannot be written: the error, and the name stays the program's choice.
+        .Check([] {
+          auto* name = ModalWindow()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          QVERIFY(name);
+          name->setText(QStringLiteral("/proc/x.qpr"));  // whole, as a paste puts it
+        })
+        .Keys("Return")
+        .WaitForModal(platform::Text(1011))
+        .Check(untouched)
+        .Keys("Return")
+        .WaitNoModal()
         .Check([&] {
           untouched();
-          QCOMPARE(ModalWindow()->windowTitle(), platform::Text(1012));
-          auto* chooser = qobject_cast<QFileDialog*>(ModalWindow());
-          QVERIFY(chooser);
-          QCOMPARE(chooser->selectedFiles().value(0), qpr);
-          QVERIFY(!QFile::exists(qpr));
+          QVERIFY(project().ProjectModified);
+          QCOMPARE(frame_->StatusText(MyFrame::StatusFileName), QStringLiteral("conveyor.qpr"));
         })
+        // So Ctrl+S asks again rather than writing to a name the user never confirmed.
+        .Keys("Ctrl+S")
+        .WaitUntil(QStringLiteral("a dialog after the second Ctrl+S"), [] { return ModalWindow() != nullptr; })
+        .Check(saveAsIsUp)
         .Keys("Return")
         .WaitForModal(QStringLiteral("File Save Message"))
         .Keys("Return")

@@ -70,7 +70,11 @@ public:
       case link::LinkMessage::Kind::Dialog: return "dialog " + std::to_string(m.id);
       case link::LinkMessage::Kind::Exception: return std::string(link::ExceptionText(static_cast<uint8_t>(m.id)));
       case link::LinkMessage::Kind::Text:
-        return (m.id ? texts_.Text(m.id) : std::string()) + (m.detail.empty() ? "" : (m.id ? "\n" : "") + m.detail);
+      {
+        std::string text = m.id ? texts_.Text(m.id) : std::string();
+        if (!m.args.empty()) text = link::FillText(text, m.args, m.number);
+        return text + (m.detail.empty() ? "" : (m.id ? "\n" : "") + m.detail);
+      }
     }
     return {};
   }

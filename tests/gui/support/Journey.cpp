@@ -51,6 +51,19 @@ QStringList Drive::Writes() const {
   return out;
 }
 
+int Drive::Requests(int station) const {
+  QFile log(dir_.path() + "/frames.log");
+  if (!log.open(QIODevice::ReadOnly)) return 0;
+  // "<time> <station> rx :SS...": the station the request was addressed to, in hexadecimal.
+  const QString addressed =
+      QStringLiteral(" rx :") + QStringLiteral("%1").arg(station, 2, 16, QLatin1Char('0')).toUpper();
+  int n = 0;
+  QTextStream in(&log);
+  while (!in.atEnd())
+    if (in.readLine().contains(addressed)) ++n;
+  return n;
+}
+
 std::optional<int> ReadRegister(MyApp& app, int station, int reg) {
   fv::link::LinkSession& link = app.Link();
   const int current = link.Station();

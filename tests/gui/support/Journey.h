@@ -40,6 +40,8 @@ class Drive {
   bool Started() const;
   // The registers written by function 06 and 10 requests so far, "station:register" each.
   QStringList Writes() const;
+  // How many requests of any function reached `station` so far.
+  int Requests(int station) const;
 
  private:
   QTemporaryDir dir_;

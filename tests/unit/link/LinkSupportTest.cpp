@@ -1,6 +1,8 @@
 // The station lines of the link's messages and summaries.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "link/LinkSupport.h"
 #include "tests/support/ScriptedLinkUi.h"
 
@@ -51,6 +53,81 @@ TEST(WriteSummaryTest, OneLinePerOutcome)
   r.result = ProcedureResult::Failed;
   r.stations = {{3, StationWriteEnd::Failed}};
   EXPECT_EQ(WriteSummary(ui, r), "");
+}
+
+
+// Why a port did not open, as the user reads it: the facts of the device against this user.
+struct ProblemCase {
+  const char* name;
+  OpenError error;
+  std::string text;
+};
+
+class OpenProblemTextTest : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(OpenProblemTextTest, SaysWhatToDo)
+{
+  test::ScriptedLinkUi ui;
+  EXPECT_EQ(OpenProblemText(ui, GetParam().error), GetParam().text);
+}
+
+OpenError Denied(bool groupMayOpen, bool processInGroup, bool userInGroup)
+{
+  OpenError e;
+  e.problem = OpenProblem::NoPermission;
+  e.error = EACCES;
+  e.device = "/dev/ttyUSB0";
+  e.owner = "root";
+  e.group = "dialout";
+  e.user = "ann";
+  e.groupMayOpen = groupMayOpen;
+  e.processInGroup = processInGroup;
+  e.userInGroup = userInGroup;
+  return e;
+}
+
+OpenError Plain(OpenProblem p, const char* device, int error)
+{
+  OpenError e;
+  e.problem = p;
+  e.device = device;
+  e.error = error;
+  return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenProblemTextTest,
+    ::testing::Values(
+        ProblemCase{"NotInTheGroup", Denied(true, false, false),
+                    "/dev/ttyUSB0 belongs to group dialout, which you are not in. Add yourself to that group and "
+                    "log in again (sudo usermod -aG dialout ann)."},
+        ProblemCase{"AddedSinceLogin", Denied(true, false, true),
+                    "/dev/ttyUSB0 belongs to group dialout. You were added to that group after you logged in: "
+                    "log in again."},
+        ProblemCase{"GroupMayNotOpenEither", Denied(false, false, false),
+                    "/dev/ttyUSB0 (owner root, group dialout) lets nobody else read and write it. Ask whoever "
+                    "looks after this computer for access."},
+        ProblemCase{"InTheGroupAndStillRefused", Denied(true, true, true),
+                    "/dev/ttyUSB0 (owner root, group dialout) lets nobody else read and write it. Ask whoever "
+                    "looks after this computer for access."},
+        ProblemCase{"Busy", Plain(OpenProblem::Busy, "/dev/ttyUSB0", EBUSY),
+                    "/dev/ttyUSB0 is in use by another program (a terminal program, a modem manager, another "
+                    "fvstudio). Close that program and link again."},
+        ProblemCase{"Unplugged", Plain(OpenProblem::NoDevice, "/dev/ttyUSB0", ENOENT),
+                    "/dev/ttyUSB0 is not there. Plug the adapter in, or choose another port."},
+        ProblemCase{"GatewayOff", Plain(OpenProblem::NoDevice, "tcp://10.0.0.9:4001", ECONNREFUSED),
+                    "Nothing answers at tcp://10.0.0.9:4001 (Connection refused). Check the gateway's address and "
+                    "that it is on."},
+        ProblemCase{"NotATerminal", Plain(OpenProblem::NotSerial, "/dev/null", ENOTTY),
+                    "/dev/null is not a serial device."},
+        ProblemCase{"Other", Plain(OpenProblem::Other, "/dev/ttyS0", EIO), "/dev/ttyS0: Input/output error"}),
+    [](const ::testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+
+TEST(FillTextTest, BlanksTakeTheArgumentsInOrder)
+{
+  EXPECT_EQ(FillText("%s is %d ms, see %s", {"a", "b"}, 16), "a is 16 ms, see b");
+  // A blank without an argument stays; a percent sign alone is kept.
+  EXPECT_EQ(FillText("%s and %s 100%", {"x"}), "x and %s 100%");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/SerialLine.h"
@@ -108,6 +109,97 @@ TEST(SerialLine, TcpPurgeDropsWhatTheSocketHolds)
   }
   EXPECT_EQ(got, ":0103022222F7\r\n");
 }
+
+
+// A pseudo-terminal whose far end is the test, as an adapter's is the USB device.
+struct PtyPeer {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  std::string slave;
+  PtyPeer()
+  {
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) slave = ptsname(master);
+  }
+  void Close()
+  {
+    if (master >= 0) close(master);
+    master = -1;
+  }
+  ~PtyPeer() { Close(); }
+};
+
+TEST(SerialLine, FarEndClosedMarksTheLineGoneAndWakesTheReader)
+{
+  PtyPeer pty;
+  ASSERT_FALSE(pty.slave.empty());
+  auto line = OpenSerialLine(pty.slave);
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(line->Configure(LineSettings{}));
+  EXPECT_FALSE(line->Gone());
+  // The reader waits as the receive thread does; the unplug must end its wait, not a close.
+  auto read = std::async(std::launch::async, [&] {
+    uint8_t b[16];
+    return line->Read(b, sizeof b);
+  });
+  std::this_thread::sleep_for(50ms);
+  pty.Close();
+  const bool returned = read.wait_for(5s) == std::future_status::ready;
+  if (!returned) line->Interrupt();
+  ASSERT_TRUE(returned) << "the reader kept waiting on a line that went away";
+  EXPECT_EQ(read.get(), 0u);
+  EXPECT_TRUE(line->Gone());
+  const uint8_t frame[] = {':', '0', '1', '\r', '\n'};
+  EXPECT_FALSE(line->Write(frame, sizeof frame));
+}
+
+TEST(SerialLine, TcpPeerThatClosesMarksTheLineGone)
+{
+  TcpPeer server;
+  ASSERT_FALSE(server.path.empty());
+  auto line = OpenSerialLine(server.path);
+  ASSERT_NE(line, nullptr);
+  server.Accept();
+  close(server.peer);
+  server.peer = -1;
+  uint8_t b[16];
+  EXPECT_EQ(line->Read(b, sizeof b), 0u);
+  EXPECT_TRUE(line->Gone());
+}
+
+TEST(SerialLine, PortHeldByAnotherOpenIsBusy)
+{
+  PtyPeer pty;
+  ASSERT_FALSE(pty.slave.empty());
+  auto first = OpenSerialLine(pty.slave);
+  ASSERT_NE(first, nullptr);
+  OpenError why;
+  EXPECT_EQ(OpenSerialLine(pty.slave, &why), nullptr);
+  EXPECT_EQ(why.problem, OpenProblem::Busy);
+  EXPECT_EQ(why.device, pty.slave);
+  // Free again once the first lets go.
+  first.reset();
+  EXPECT_NE(OpenSerialLine(pty.slave), nullptr);
+}
+
+struct OpenCase {
+  const char* path;
+  OpenProblem problem;
+};
+
+class OpenRefusal : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenRefusal, SaysWhy)
+{
+  OpenError why;
+  EXPECT_EQ(OpenSerialLine(GetParam().path, &why), nullptr);
+  EXPECT_EQ(why.problem, GetParam().problem);
+  EXPECT_EQ(why.device, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OpenRefusal,
+                         ::testing::Values(OpenCase{"/dev/ttyUSB-none", OpenProblem::NoDevice},
+                                           OpenCase{"/dev/null", OpenProblem::NotSerial},
+                                           OpenCase{"tcp://127.0.0.1:1", OpenProblem::NoDevice},
+                                           OpenCase{"", OpenProblem::NoDevice}));
 
 }  // namespace
 }  // namespace fv::link

@@ -92,14 +92,14 @@ TEST(TransferEncoding, CounterInputsWord)
   d[4] = '2';
   d[5] = 'M';
   d[6] = 'A';
-  EXPECT_EQ(EncodeBlock(p, BlockKind::Counter, 1, kDefaultUpperLimit).at(1), 0x1149);
+  EXPECT_EQ(EncodeBlock(p, ElementKind::C, 1, kDefaultUpperLimit).at(1), 0x1149);
 }
 
 TEST(TransferEncoding, EncoderDivisorZeroReadsAsOne)
 {
   LadderProgram p;
   const uint16_t w[5] = {0, 0, 0, 1234, 0};
-  DecodeBlock(w, BlockKind::Encoder, 2, kDefaultUpperLimit, p);
+  DecodeBlock(w, ElementKind::H, 2, kDefaultUpperLimit, p);
   const auto& d = p.EncoderCompareTable[2].d;
   EXPECT_EQ(BcdPairToInt(d[3], d[4]), 1);
   EXPECT_EQ(d[9] & 0xF, 0);
@@ -113,11 +113,11 @@ TEST(TransferEncoding, AnalogFrequencyLimitConversion)
   d[0] = 0x24;  // mode 2, quantity V4
   d[6] = 2;     // Freq.
   IntToBcdPair(3000, d[1], d[2]);
-  const auto w = EncodeBlock(p, BlockKind::Analog, 1, 6000);
+  const auto w = EncodeBlock(p, ElementKind::G, 1, 6000);
   EXPECT_EQ(w.at(0), 0x0224);
   EXPECT_EQ(w.at(1), 500);
   LadderProgram back;
-  DecodeBlock(w, BlockKind::Analog, 1, 6000, back);
+  DecodeBlock(w, ElementKind::G, 1, 6000, back);
   EXPECT_EQ(BcdPairToInt(back.AnalogCompareTable[1].d[1], back.AnalogCompareTable[1].d[2]), 3000);
 }
 

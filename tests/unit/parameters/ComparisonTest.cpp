@@ -16,6 +16,7 @@
 #include "parameters/Comparison.h"
 #include "project/ParameterTable.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectNaming.h"
 #include "project/ProjectReset.h"
 
 namespace fv::parameters {
@@ -333,7 +334,8 @@ TEST_F(ComparisonTest, ColumnsByKind)
 }
 
 // A file name wider than its column widens the column (and moves the ones right of it) as far
-// as the page reaches; the Default column and those without a name keep their width.
+// as the page reaches and then into the column of a source not chosen; the Default column keeps
+// its width.
 TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
 {
     auto project = NewParameterProject();
@@ -358,13 +360,24 @@ TEST_F(ComparisonTest, SourceColumnsWidenForTheirNames)
     EXPECT_EQ(l.Columns[1].X, 486);
     EXPECT_EQ(l.Columns[2].X, 664);
 
-    // A page ending at 800: the first column takes what there is, the second keeps its 90.
+    // A page ending at 800: its 50 pixels and 54 of the unused File 3 column make room for both
+    // names (88 and 16 pixels more).
     l = LayoutOfComparison(*project, eightPerCharacter, 800);
-    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 620, 710, 800}));
-    EXPECT_EQ(l.Headers[3].Width, 130);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 658, 764, 800}));
+    EXPECT_EQ(l.Headers[3].Width, 168);
+    EXPECT_EQ(l.Headers[4].Width, 96);
+    EXPECT_EQ(l.Headers[5].X, 770);
+    EXPECT_EQ(l.Columns[2].X, 664);
+
+    // A page no wider than the table: File 3 gives all but 20 of its 90 pixels to the first name.
+    l = LayoutOfComparison(*project, eightPerCharacter, 750);
+    EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 640, 730, 750}));
+    EXPECT_EQ(l.Headers[3].Width, 150);
     EXPECT_EQ(l.Headers[4].Width, 80);
 
-    // A page no wider than the table: the columns keep their own widths.
+    // Every source chosen: nothing to take from, the columns keep their widths.
+    project->CompareSourceNames = {"conveyor_original.qpr", "conveyor.qpr", "c.qpr"};
+    project->CompareSourcePresent = {true, true, true};
     l = LayoutOfComparison(*project, eightPerCharacter, 750);
     EXPECT_EQ(l.Lines, (std::vector<int>{10, 340, 390, 480, 570, 660, 750}));
 }
@@ -408,6 +421,28 @@ TEST_F(ComparisonTest, StationComparisonListsTheRowsChangedOnTheDrive)
     EXPECT_EQ(ListedCodes(*project), (std::vector<std::string>{"3-2", "8-2"}));
     EXPECT_EQ(project->ProjectFileName, "None.cmp");
     EXPECT_TRUE(project->NeverSaved);
+}
+
+// A comparison made over a project saved under the user's own name: "None.cmp" is the
+// program's choice, which Save confirms through Save As whatever else the project says.
+TEST_F(ComparisonTest, AComparisonsNameIsConfirmedBeforeItIsWritten)
+{
+    auto project = NewParameterProject();
+    project->ProjectDirectory = "/work/plant";
+    project->ProjectFileName = "pump.qpr";
+    project->NeverSaved = false;
+    project->TablesLoaded = true;
+    project->NameChosenByProgram = false;
+    ASSERT_FALSE(SaveNeedsName(*project));
+
+    FinishComparison(*project);
+    EXPECT_EQ(project->ProjectFileName, "None.cmp");
+    EXPECT_TRUE(project->NameChosenByProgram);
+    EXPECT_TRUE(SaveNeedsName(*project));
+    // Still so once the tables count as loaded and the project as saved once.
+    project->TablesLoaded = true;
+    project->NeverSaved = false;
+    EXPECT_TRUE(SaveNeedsName(*project));
 }
 
 TEST_F(ComparisonTest, FailedStationReadGivesThePageKindBack)

@@ -160,6 +160,20 @@ TEST_F(ProjectNamingTest, FailedSaveAsKeepsTheNameTheProjectIsStoredUnder)
     EXPECT_TRUE(project.ProjectModified);
 }
 
+TEST_F(ProjectNamingTest, FailedSaveAsAfterARenameStillAsksForAName)
+{
+    // conveyor.plc turned into a parameter project: its .qpr name is the program's choice, and a
+    // Save As that could not write must not make it the user's (the next Save would overwrite).
+    ASSERT_EQ(SaveProjectAs(dir / "conveyor.plc", project).Status, SaveAsStatus::Written);
+    RenameForKind(project, false);
+    ASSERT_TRUE(SaveNeedsName(project));
+    const SaveAsOutcome o = SaveProjectAs(dir / "missing" / "x.qpr", project);
+    EXPECT_EQ(o.Status, SaveAsStatus::WriteFailed);
+    EXPECT_EQ(NameOf(project), (ProjectName{dir.string(), "conveyor.qpr", "conveyor"}));
+    EXPECT_TRUE(SaveNeedsName(project));
+    EXPECT_FALSE(fs::exists(dir / "conveyor.qpr"));
+}
+
 TEST_F(ProjectNamingTest, AChangeOfKindRenamesAndSaveThenAsksUntilTheUserConfirms)
 {
     // Pump.qpr read as a ladder becomes Pump.plc (the example of the Read command).

@@ -77,18 +77,18 @@ ScreenRect Described(const ToolSize& t, const app::LayoutValues& v) {
 }
 
 // Opens the four tools in the simulator's order; each avoids those already open.
-std::array<ScreenRect, 4> OpenAll(int width, int height) {
+std::array<ScreenRect, 4> OpenAll(int width, int height, const std::array<ToolSize, 4>& tools = kTools) {
   const app::LayoutValues v = app::ComputeLayoutValues(width, height, false);
   std::array<ScreenRect, 4> placed{};
   std::vector<ScreenRect> open;
-  for (size_t i = 0; i < kTools.size(); ++i) {
+  for (size_t i = 0; i < tools.size(); ++i) {
     ToolPlacement p;
-    p.wanted = Described(kTools[i], v);
+    p.wanted = Described(tools[i], v);
     p.area = {0, 0, width, height};
-    if (ToolKeepsWorkAreasClear(kTools[i].kind))
+    if (ToolKeepsWorkAreasClear(tools[i].kind))
       for (const ScreenRect& r : LadderWorkAreas(v.ToolAnchorX1, v.LadderRowsVisible)) p.keepClear.push_back(OnScreen(r));
     p.otherTools = open;
-    for (size_t j = i + 1; j < kTools.size(); ++j) p.reserved.push_back(Described(kTools[j], v));
+    for (size_t j = i + 1; j < tools.size(); ++j) p.reserved.push_back(Described(tools[j], v));
     placed[i] = PlaceToolWindow(p);
     open.push_back(placed[i]);
   }
@@ -136,6 +136,52 @@ TEST(ToolPlacement, FourToolsOnCommonScreens) {
     EXPECT_EQ(placed[Encoder].x, placed[Analog].x);
     EXPECT_EQ(placed[Encoder].y, placed[Analog].bottom());
   }
+}
+
+// The tools as openbox frames them (fixed-size windows: a title bar and a one-pixel border): at
+// scale 1, and at scale 2, where a 1920 x 1080 screen is 960 x 540 to the program and the title
+// bar takes half as many of its pixels. The first three must leave the later ones a place of
+// their own.
+struct FramedCase {
+  int width, height;
+  std::array<ToolSize, 4> tools;
+};
+
+constexpr std::array<ToolSize, 4> kFramedAtScale1 = {{{ToolKind::Input, 328, 148},
+                                                      {ToolKind::Status, 225, 225},
+                                                      {ToolKind::Analog, 322, 184},
+                                                      {ToolKind::Encoder, 386, 156}}};
+constexpr std::array<ToolSize, 4> kFramedAtScale2 = {{{ToolKind::Input, 328, 138},
+                                                      {ToolKind::Status, 225, 215},
+                                                      {ToolKind::Analog, 322, 174},
+                                                      {ToolKind::Encoder, 386, 146}}};
+
+TEST(ToolPlacement, FourFramedToolsSideBySide) {
+  const FramedCase cases[] = {{960, 540, kFramedAtScale2},  {800, 600, kFramedAtScale2},
+                              {1024, 768, kFramedAtScale2}, {800, 600, kFramedAtScale1},
+                              {1024, 768, kFramedAtScale1}, {1920, 1080, kFramedAtScale1}};
+  for (const FramedCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", input tool " << c.tools[0].height << " high");
+    const auto placed = OpenAll(c.width, c.height, c.tools);
+    const ScreenRect area{0, 0, c.width, c.height};
+    for (size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_TRUE(Inside(placed[i], area)) << "tool " << i;
+      for (size_t j = i + 1; j < placed.size(); ++j) EXPECT_EQ(OverlapArea(placed[i], placed[j]), 0) << i << "/" << j;
+    }
+  }
+}
+
+// Where the screen has no room for all four, they still cover each other as little as it allows.
+TEST(ToolPlacement, FourToolsOnATooSmallScreenCoverLittle) {
+  // 600 x 400 holds 240 000 pixels; the tools need about 206 000, but no arrangement holds them side by side.
+  const auto placed = OpenAll(600, 400, kFramedAtScale2);
+  long long covered = 0;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_TRUE(Inside(placed[i], {0, 0, 600, 400})) << "tool " << i;
+    for (size_t j = i + 1; j < placed.size(); ++j) covered += OverlapArea(placed[i], placed[j]);
+  }
+  // The smallest of them, the encoder tool, is 56 356 pixels: less than half of one is covered.
+  EXPECT_LT(covered, 386 * 146 / 2);
 }
 
 TEST(ToolPlacement, InputToolLeavesTheStripAndLineNumbersVisible) {
