@@ -37,7 +37,7 @@ CompINVDef::CompINVDef(int station, bool base50Hz, QWidget* parent)
 }
 
 CompINVDef::CompINVDef(int station, const QString& caption, QWidget* parent)
-    : QObject(parent), LoadedDialog(50, parent), station_(std::clamp(station, 1, fv::kMaxStations)), picker_(true) {
+    : QObject(parent), LoadedDialog(50, parent), picker_(true), station_(std::clamp(station, 1, fv::kMaxStations)) {
   if (SetUpStations()) dialog_->setWindowTitle(caption);
 }
 

@@ -191,7 +191,7 @@ TEST(Manual, EveryMessageOfTheProgramsOwnHasItsEntry) {
   const Own own[] = {
       {"msg-not-saved", "The file was NOT saved", "project/ui/FileCommands.cpp"},
       {"msg-no-station-in-entry", "No station in this entry.", "monitor/ui/MonitorSELDialog.cpp"},
-      {"msg-thread-open-fail", "Thread is open fail", "link/LinkStations.cpp"},
+      {"msg-thread-open-fail", "Thread is open fail", "link/CommPg.h"},
   };
   for (const Own& o : own) {
     EXPECT_NE(ReadAll(kSource / o.source).find(o.text), std::string::npos) << o.source << " no longer says " << o.text;

@@ -337,8 +337,8 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     QVERIFY(!app_->Link().Linked());
   }
 
-  // Cancel in the progress window while the second station is written: the Write stops and
-  // names the station that received everything.
+  // Cancel in the progress window while the second station is written: the Write stops, names
+  // the station that received everything and the one that took only some of it.
   void cancelledWriteNamesTheWrittenStations() {
     StartDrive({"--stations", "1,3"});
     LinkTo("1,3");
@@ -355,7 +355,7 @@ class LinkCommandsTest : public QObject, guisupport::AppFixture {
     press.start();
     platform::testing::QueueAnswer(platform::AnswerOk);
     WriteThroughDialog("1,3");
-    QVERIFY(guisupport::ShownTexts().contains("Write stopped.\nWritten: 1\nNot written: 3"));
+    QVERIFY(guisupport::ShownTexts().contains("Write stopped.\nWritten: 1\nPartly written: 3"));
     QVERIFY(client_->Status(CmWrite).enabled);
   }
 
