@@ -162,6 +162,7 @@ std::string FrameWords(const CommRecord& r, const WordsContext& c)
   switch (r.result) {
     case link::LinkResult::TimeOut: return "time-out";
     case link::LinkResult::BadReply: return "check-sum error";
+    case link::LinkResult::LineGone: return "port gone";
     case link::LinkResult::NotLinked:
     case link::LinkResult::InvalidRequest: return "not sent";
     case link::LinkResult::Exception: {
